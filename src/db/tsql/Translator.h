@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <vector>
+
+namespace db::tsql {
+
+// A stored-procedure call found in a batch: "[EXEC] db..name 'a','b',2".
+struct ProcedureCall
+{
+    QString database; // as written, empty when the call names none
+    QString name;
+    QVariantList arguments; // quoted arguments as QString, bare numbers as qlonglong or double
+};
+
+// One step of a translated batch.
+struct Step
+{
+    enum class Kind { Sql, Call, If };
+    Kind kind = Kind::Sql;
+    QString sql;        // Sql: one SQLite statement; If: a SQLite SELECT whose having a row is the condition
+    ProcedureCall call; // Call
+    bool negate = false; // If: IF NOT EXISTS
+    std::vector<Step> then;
+    std::vector<Step> otherwise;
+};
+
+// What the translation needs to know about the engine it translates for.
+struct Context
+{
+    // The default database (lower case), where unqualified table names are looked up first.
+    QString defaultDatabase;
+    // The attached database names (lower case).
+    QStringList databases;
+    // Whether schema.table exists (both lower case); used to qualify unqualified names.
+    std::function<bool(const QString& schema, const QString& table)> tableExists;
+};
+
+// Translates a T-SQL batch into the steps that give it SQL Server's meaning on SQLite.
+// Throws db::Error naming the construct when the text uses T-SQL outside the supported subset.
+std::vector<Step> translate(const QString& tsql, const Context& context);
+
+} // namespace db::tsql
