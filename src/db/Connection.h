@@ -43,7 +43,10 @@ public:
     // With create = true missing files are created empty; otherwise a missing file is an error.
     static std::unique_ptr<Connection> openEmbedded(const QString& dataFolder, bool create = false);
     // Opens a SQL Server (or another ODBC source) through the ODBC driver manager.
-    static std::unique_ptr<Connection> openOdbc(const OdbcSettings& settings);
+    // With a SQLite ODBC driver (settings.translate), sqliteDataFolder names the data folder whose
+    // hospital databases are attached on the driver's connection.
+    static std::unique_ptr<Connection> openOdbc(const OdbcSettings& settings,
+                                                const QString& sqliteDataFolder = {});
 
     explicit Connection(std::unique_ptr<Backend> backend);
     ~Connection();
@@ -54,8 +57,8 @@ public:
     void execute(const QString& sql);
     // Opens a read cursor on a query, a stored-procedure call or a bare table name. The cursor
     // arguments are those of ADO; every combination reads rows in order with an exact count.
-    Recordset query(const QString& sql, CursorType type = CursorType::Dynamic, LockType lock = LockType::ReadOnly,
-                    CursorLocation location = CursorLocation::Server);
+    Recordset query(const QString& sql, CursorType type = CursorType::Dynamic,
+                    LockType lock = LockType::ReadOnly, CursorLocation location = CursorLocation::Server);
     // Opens an update cursor on a single-table SELECT or a bare table name.
     UpdateCursor openUpdate(const QString& source);
     // Runs one statement with bound parameters ("?" in the text).
@@ -77,7 +80,10 @@ public:
     class Transaction
     {
     public:
-        explicit Transaction(Connection& connection) : connection_(connection) { connection_.beginTransaction(); }
+        explicit Transaction(Connection& connection) : connection_(connection)
+        {
+            connection_.beginTransaction();
+        }
         ~Transaction();
         void commit();
         Transaction(const Transaction&) = delete;

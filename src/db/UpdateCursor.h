@@ -40,8 +40,8 @@ public:
 private:
     struct Row
     {
-        QVariantList original; // values as read (or as last written)
-        QVariantList values;   // values with the pending changes
+        QVariantList original;     // values as read (or as last written)
+        QVariantList values;       // values with the pending changes
         std::vector<bool> known;   // original value known (false for columns a new row never set)
         std::vector<bool> changed; // set since the last update()
         bool isNew = false;

@@ -1,0 +1,128 @@
+#include "app/CliSupport.h"
+
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "his/DemoHospital.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace app {
+
+namespace {
+const QString kData = QStringLiteral("data");
+const QString kOdbc = QStringLiteral("odbc");
+} // namespace
+
+QTextStream& out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream& err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+QString defaultDataFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(base.isEmpty() ? QDir::homePath() : base).filePath(QStringLiteral("KORVAL/VELMAR/data"));
+}
+
+void addConnectionOptions(QCommandLineParser& parser)
+{
+    parser.addOption(
+        {kData,
+         QStringLiteral("Embedded data folder (one SQLite file per hospital database). Default: %1.")
+             .arg(defaultDataFolder()),
+         QStringLiteral("DIR")});
+    parser.addOption(
+        {kOdbc,
+         QStringLiteral("ODBC connection string of the hospital's SQL Server, e.g. "
+                        "\"DRIVER={FreeTDS};SERVER=host;DATABASE=Patient_Data;UID=user;TDS_Version=7.4\". "
+                        "The password may come from the environment variable VELMAR_PASSWORD."),
+         QStringLiteral("CONNECTION")});
+}
+
+std::unique_ptr<db::Connection> openConnection(const QCommandLineParser& parser)
+{
+    if (parser.isSet(kData) && parser.isSet(kOdbc))
+        throw db::Error(QStringLiteral("Give either --data or --odbc, not both."));
+    if (parser.isSet(kOdbc)) {
+        db::OdbcSettings settings;
+        settings.connectionString = parser.value(kOdbc);
+        const QString password = qEnvironmentVariable("VELMAR_PASSWORD");
+        if (!password.isEmpty() &&
+            !settings.connectionString.contains(QLatin1String("PWD="), Qt::CaseInsensitive)) {
+            if (!settings.connectionString.endsWith(QLatin1Char(';')))
+                settings.connectionString += QLatin1Char(';');
+            settings.connectionString +=
+                QStringLiteral("PWD={%1};")
+                    .arg(QString(password).replace(QLatin1Char('}'), QLatin1String("}}")));
+        }
+        return db::Connection::openOdbc(settings);
+    }
+    const QString folder = parser.isSet(kData) ? parser.value(kData) : defaultDataFolder();
+    return his::openEmbeddedHospital(folder);
+}
+
+bool parseCommand(QCommandLineParser& parser, const QStringList& args, int* exitCode)
+{
+    const QCommandLineOption help = parser.addHelpOption();
+    addConnectionOptions(parser);
+    if (!parser.parse(args)) {
+        err() << parser.errorText() << "\n" << Qt::flush;
+        *exitCode = 2;
+        return false;
+    }
+    if (parser.isSet(help)) {
+        out() << parser.helpText() << Qt::flush;
+        *exitCode = 0;
+        return false;
+    }
+    return true;
+}
+
+ConsoleUserInterface::ConsoleUserInterface(common::Answer answerToQuestions, bool quiet)
+    : answer_(answerToQuestions), quiet_(quiet)
+{
+}
+
+void ConsoleUserInterface::message(const QString& text, const QString& title, common::Icon icon)
+{
+    const bool error = icon == common::Icon::Exclamation || icon == common::Icon::Critical ||
+                       title == QLatin1String("Application Error");
+    if (error) ++errors_;
+    QTextStream& stream = error ? err() : out();
+    if (!title.isEmpty()) stream << title << ": ";
+    stream << text << "\n" << Qt::flush;
+}
+
+common::Answer ConsoleUserInterface::ask(const QString& text, const QString& title, common::Buttons buttons)
+{
+    Q_UNUSED(buttons);
+    const char* answer = answer_ == common::Answer::Yes  ? "Yes"
+                         : answer_ == common::Answer::No ? "No"
+                                                         : "Cancel";
+    out() << (title.isEmpty() ? QString() : title + QStringLiteral(": ")) << text << " -> " << answer << "\n"
+          << Qt::flush;
+    return answer_;
+}
+
+void ConsoleUserInterface::progress(int value, int maximum, const QString& label)
+{
+    if (quiet_) return;
+    err() << "\r" << (label.isEmpty() ? QString() : label + QLatin1Char(' ')) << value << "/" << maximum
+          << (value >= maximum ? "\n" : "") << Qt::flush;
+}
+
+void ConsoleUserInterface::add(const QString& text, bool flag)
+{
+    Q_UNUSED(flag);
+    if (!quiet_) err() << text << "\n" << Qt::flush;
+}
+
+} // namespace app

@@ -1,0 +1,469 @@
+#include "db/EmbeddedBackend.h"
+
+#include "common/SqlDate.h"
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/tsql/Functions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUuid>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+QString lastError(sqlite3* handle)
+{
+    return QString::fromUtf8(sqlite3_errmsg(handle));
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT:
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                              sqlite3_column_bytes(statement, column)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                                   sqlite3_column_bytes(statement, column)));
+    default:
+        return QVariant();
+    }
+}
+
+int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (value.isNull()) return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Bool:
+        return sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                   SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return bindValue(statement, index, QVariant(valueText(value)));
+    default: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        return sqlite3_bind_text64(statement, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    }
+}
+
+int progressHandler(void* context)
+{
+    return static_cast<EmbeddedBackend*>(context)->timedOut() ? 1 : 0;
+}
+
+// Splits "db..table", "db.dbo.table", "[db].[dbo].[table]" or "table" into database and table.
+std::pair<QString, QString> splitName(const QString& name)
+{
+    QStringList parts = name.split(QLatin1Char('.'));
+    for (QString& p : parts) {
+        p = p.trimmed();
+        if (p.startsWith(QLatin1Char('[')) && p.endsWith(QLatin1Char(']'))) p = p.mid(1, p.size() - 2);
+        if (p.startsWith(QLatin1Char('"')) && p.endsWith(QLatin1Char('"'))) p = p.mid(1, p.size() - 2);
+    }
+    if (parts.size() == 1) return {QString(), parts[0]};
+    return {parts.first(), parts.last()};
+}
+
+} // namespace
+
+// The rows of one prepared statement, stepped on demand. The first step was taken when the
+// statement ran (so that errors surface there); its row is pending.
+class SqliteRows : public RowSource
+{
+public:
+    SqliteRows(EmbeddedBackend& owner, sqlite3_stmt* statement, bool hasRow)
+        : owner_(&owner), alive_(owner.alive_), statement_(statement), pending_(hasRow)
+    {
+        const int n = sqlite3_column_count(statement_);
+        for (int i = 0; i < n; ++i)
+            names_ << QString::fromUtf8(sqlite3_column_name(statement_, i));
+    }
+    ~SqliteRows() override
+    {
+        if (!alive_.expired()) owner_->release(statement_);
+    }
+    int columnCount() const override { return int(names_.size()); }
+    QString columnName(int column) const override { return names_.value(column); }
+    bool next() override
+    {
+        if (done_) return false;
+        if (alive_.expired()) throw Error(QStringLiteral("The connection is closed."));
+        if (pending_) {
+            pending_ = false;
+            return true;
+        }
+        const int rc = sqlite3_step(statement_);
+        if (rc == SQLITE_ROW) return true;
+        done_ = true;
+        if (rc != SQLITE_DONE) throw Error(lastError(owner_->handle()));
+        return false;
+    }
+    QVariant value(int column) const override { return columnValue(statement_, column); }
+    bool isNull(int column) const override { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+    QString text(int column) const override
+    {
+        switch (sqlite3_column_type(statement_, column)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return QString::number(sqlite3_column_int64(statement_, column));
+        case SQLITE_FLOAT:
+            return QString::number(sqlite3_column_double(statement_, column), 'g', 15);
+        default:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
+                                     sqlite3_column_bytes(statement_, column));
+        }
+    }
+
+private:
+    EmbeddedBackend* owner_;
+    std::weak_ptr<int> alive_;
+    sqlite3_stmt* statement_;
+    QStringList names_;
+    bool pending_;
+    bool done_ = false;
+};
+
+EmbeddedBackend::EmbeddedBackend(const QString& dataFolder, bool create)
+    : folder_(QDir(dataFolder).absolutePath())
+{
+    if (create) QDir().mkpath(folder_);
+    if (!QFileInfo(folder_).isDir())
+        throw Error(QStringLiteral("The data folder %1 does not exist.").arg(folder_));
+    for (const QString& name : Connection::hospitalDatabases()) {
+        const QString file = folder_ + QLatin1Char('/') + name + QStringLiteral(".sqlite3");
+        if (!create && !QFileInfo::exists(file))
+            throw Error(
+                QStringLiteral("The data folder %1 has no %2 database (%3). Create a demo hospital with "
+                               "\"velmar demo create --data %1\" or choose another folder.")
+                    .arg(folder_, name, file));
+    }
+
+    connectionName_ = QStringLiteral("velmar-embedded-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    database_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    database_.setDatabaseName(QStringLiteral(":memory:"));
+    if (!database_.open()) throw Error(database_.lastError().text());
+    const QVariant h = database_.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        throw Error(QStringLiteral("The SQLite driver gives no database handle."));
+    handle_ = *static_cast<sqlite3* const*>(h.constData());
+    if (!handle_) throw Error(QStringLiteral("The SQLite driver gives no database handle."));
+
+    if (tsql::registerFunctions(handle_) != SQLITE_OK) throw Error(lastError(handle_));
+    sqlite3_progress_handler(handle_, 20000, &progressHandler, this);
+
+    for (const QString& name : Connection::hospitalDatabases()) {
+        const QString schema = name.toLower();
+        const QString file = folder_ + QLatin1Char('/') + name + QStringLiteral(".sqlite3");
+        sqlite3_stmt* attach = nullptr;
+        const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema).toUtf8();
+        if (sqlite3_prepare_v2(handle_, sql.constData(), -1, &attach, nullptr) != SQLITE_OK)
+            throw Error(lastError(handle_));
+        const QByteArray path = file.toUtf8();
+        sqlite3_bind_text(attach, 1, path.constData(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(attach);
+        sqlite3_finalize(attach);
+        if (rc != SQLITE_DONE)
+            throw Error(lastError(handle_) + QStringLiteral(" (") + file + QLatin1Char(')'));
+        exec(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(schema).toUtf8().constData());
+        exec(QStringLiteral("PRAGMA %1.cache_size=-32768").arg(schema).toUtf8().constData());
+        schemas_ << schema;
+    }
+    exec("PRAGMA temp_store=MEMORY");
+    defaultDatabase_ = Connection::hospitalDatabases().first();
+}
+
+EmbeddedBackend::~EmbeddedBackend()
+{
+    alive_.reset();
+    for (sqlite3_stmt* s : live_)
+        sqlite3_finalize(s);
+    for (sqlite3_stmt* s : std::as_const(idle_))
+        sqlite3_finalize(s);
+    live_.clear();
+    idle_.clear();
+    database_.close();
+    database_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+QString EmbeddedBackend::description() const
+{
+    return QStringLiteral("embedded data folder %1").arg(folder_);
+}
+
+void EmbeddedBackend::exec(const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(handle_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = message ? QString::fromUtf8(message) : lastError(handle_);
+        sqlite3_free(message);
+        throw Error(text, QString::fromUtf8(sql));
+    }
+}
+
+bool EmbeddedBackend::timedOut() const
+{
+    return timing_ && timeoutSeconds_ > 0 && clock_.elapsed() > qint64(timeoutSeconds_) * 1000;
+}
+
+QString EmbeddedBackend::schemaOf(const QString& database) const
+{
+    const QString lower = database.toLower();
+    return schemas_.contains(lower) ? lower : QString();
+}
+
+void EmbeddedBackend::setDefaultDatabase(const QString& database)
+{
+    const QString schema = schemaOf(database.trimmed());
+    if (schema.isEmpty())
+        throw Error(
+            QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.")
+                .arg(database));
+    defaultDatabase_ = Connection::hospitalDatabases().at(schemas_.indexOf(schema));
+}
+
+tsql::Context EmbeddedBackend::translationContext()
+{
+    tsql::Context context;
+    context.defaultDatabase = defaultDatabase_.toLower();
+    context.databases = schemas_;
+    context.tableExists = [this](const QString& schema, const QString& table) {
+        return tableExists(schema, table);
+    };
+    return context;
+}
+
+bool EmbeddedBackend::tableExists(const QString& schema, const QString& table)
+{
+    const QString key = schema.toLower() + QLatin1Char('.') + table.toLower();
+    // Tables come and go (DROP/CREATE); only positive answers are kept.
+    if (tables_.value(key)) return true;
+    sqlite3_stmt* probe = nullptr;
+    const QByteArray sql =
+        QStringLiteral(
+            "SELECT 1 FROM \"%1\".sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE")
+            .arg(schema.toLower())
+            .toUtf8();
+    if (sqlite3_prepare_v2(handle_, sql.constData(), -1, &probe, nullptr) != SQLITE_OK) return false;
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(probe, 1, name.constData(), -1, SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(probe) == SQLITE_ROW;
+    sqlite3_finalize(probe);
+    if (found) tables_.insert(key, true);
+    return found;
+}
+
+sqlite3_stmt* EmbeddedBackend::prepare(const QString& sql)
+{
+    auto it = idle_.find(sql);
+    if (it != idle_.end()) {
+        sqlite3_stmt* statement = it.value();
+        idle_.erase(it);
+        live_.insert(statement);
+        return statement;
+    }
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v3(handle_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                           nullptr) != SQLITE_OK) {
+        const QString message = lastError(handle_);
+        sqlite3_finalize(statement);
+        throw Error(message, sql);
+    }
+    if (!statement) throw Error(QStringLiteral("The statement is empty."), sql);
+    live_.insert(statement);
+    return statement;
+}
+
+void EmbeddedBackend::release(sqlite3_stmt* statement)
+{
+    if (!live_.erase(statement)) return;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (idle_.size() > 256) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    const char* text = sqlite3_sql(statement);
+    idle_.insert(QString::fromUtf8(text), statement);
+}
+
+std::unique_ptr<RowSource> EmbeddedBackend::runOne(const QString& sql, const QVariantList& parameters,
+                                                   qsizetype* offset, bool keepRows)
+{
+    sqlite3_stmt* statement = prepare(sql);
+    const int wanted = sqlite3_bind_parameter_count(statement);
+    for (int i = 1; i <= wanted; ++i) {
+        if (*offset >= parameters.size()) {
+            release(statement);
+            throw Error(QStringLiteral("The statement expects more parameters than were given."), sql);
+        }
+        if (bindValue(statement, i, parameters[*offset]) != SQLITE_OK) {
+            const QString message = lastError(handle_);
+            release(statement);
+            throw Error(message, sql);
+        }
+        ++*offset;
+    }
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        QString message = lastError(handle_);
+        if (rc == SQLITE_INTERRUPT && timedOut()) message = QStringLiteral("Query timeout expired");
+        release(statement);
+        throw Error(message, sql);
+    }
+    if (sqlite3_column_count(statement) == 0 || (!keepRows && rc == SQLITE_DONE)) {
+        if (rc == SQLITE_ROW) {
+            // A statement that returns rows nobody reads still runs to its end.
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+            }
+        }
+        release(statement);
+        return nullptr;
+    }
+    return std::make_unique<SqliteRows>(*this, statement, rc == SQLITE_ROW);
+}
+
+std::unique_ptr<RowSource> EmbeddedBackend::run(const QString& sql, const QVariantList& parameters)
+{
+    const QString key = defaultDatabase_ + QChar(0x1f) + sql;
+    std::shared_ptr<const std::vector<tsql::Step>> steps = translations_.value(key);
+    if (!steps) {
+        steps = std::make_shared<const std::vector<tsql::Step>>(tsql::translate(sql, translationContext()));
+        if (translations_.size() > 4096) translations_.clear();
+        translations_.insert(key, steps);
+    }
+    clock_.start();
+    timing_ = true;
+    try {
+        auto rows = runTranslated(*steps, parameters, *this, *connection_);
+        timing_ = false;
+        return rows;
+    } catch (const Error& e) {
+        timing_ = false;
+        // Schema changes make cached answers stale.
+        tables_.clear();
+        columnTypes_.clear();
+        throw Error(e.description(), sql);
+    }
+}
+
+void EmbeddedBackend::begin()
+{
+    exec("BEGIN");
+}
+
+void EmbeddedBackend::commit()
+{
+    exec("COMMIT");
+}
+
+void EmbeddedBackend::rollback()
+{
+    if (!sqlite3_get_autocommit(handle_)) exec("ROLLBACK");
+}
+
+QString EmbeddedBackend::columnType(const QString& table, const QString& column)
+{
+    auto [database, name] = splitName(table);
+    QString schema = database.isEmpty() ? defaultDatabase_.toLower() : schemaOf(database);
+    if (name.startsWith(QLatin1Char('#'))) schema = QStringLiteral("temp");
+    if (schema.isEmpty()) return {};
+    const QString key = schema + QLatin1Char('.') + name.toLower();
+    auto it = columnTypes_.find(key);
+    if (it == columnTypes_.end()) {
+        QHash<QString, QString> types;
+        sqlite3_stmt* info = nullptr;
+        const QByteArray sql = QStringLiteral("PRAGMA \"%1\".table_info(\"%2\")").arg(schema, name).toUtf8();
+        if (sqlite3_prepare_v2(handle_, sql.constData(), -1, &info, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(info) == SQLITE_ROW) {
+                const QString col =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+                const QString type =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 2)));
+                types.insert(col.toLower(), type.toUpper());
+            }
+        }
+        sqlite3_finalize(info);
+        it = columnTypes_.insert(key, types);
+    }
+    return it->value(column.toLower());
+}
+
+QVariant EmbeddedBackend::storageValue(const QString& table, const QString& column, const QVariant& value)
+{
+    if (value.isNull()) return value;
+    const QString type = columnType(table, column);
+    if (type.isEmpty()) return value;
+    const bool isText = value.typeId() == QMetaType::QString;
+    if (type.contains(QLatin1String("DATE")) || type.contains(QLatin1String("TIME"))) {
+        if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
+            return valueText(value);
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty()) return QStringLiteral("1900-01-01 00:00:00"); // SQL Server reads '' as 1900-01-01
+        const auto parsed = common::sqldate::parse(text);
+        if (!parsed)
+            throw Error(
+                QStringLiteral("Conversion failed when converting date and/or time from character string."));
+        return common::sqldate::toIso(*parsed);
+    }
+    const bool integral = type.contains(QLatin1String("INT")) || type == QLatin1String("BIT");
+    const bool decimal = type.contains(QLatin1String("DEC")) || type.contains(QLatin1String("NUMERIC")) ||
+                         type.contains(QLatin1String("MONEY")) || type.contains(QLatin1String("FLOAT")) ||
+                         type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("DOUBLE"));
+    if (isText && (integral || decimal)) {
+        const QString text = value.toString().trimmed();
+        if (integral && type == QLatin1String("BIT")) {
+            if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return 1;
+            if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return 0;
+        }
+        if (text.isEmpty()) {
+            if (integral) return qlonglong(0); // SQL Server converts '' to 0 for integer columns
+            throw Error(QStringLiteral("Error converting data type varchar to numeric."));
+        }
+        bool ok = false;
+        if (integral) {
+            const qlonglong n = text.toLongLong(&ok);
+            if (ok) return type == QLatin1String("BIT") ? qlonglong(n != 0) : n;
+            throw Error(
+                QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.")
+                    .arg(value.toString()));
+        }
+        const double d = text.toDouble(&ok);
+        if (ok) return d;
+        throw Error(QStringLiteral("Error converting data type varchar to numeric."));
+    }
+    if (value.typeId() == QMetaType::Bool) return value.toBool() ? 1 : 0;
+    return value;
+}
+
+} // namespace db
