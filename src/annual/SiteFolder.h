@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+namespace annual {
+
+// The writable folder of a site: the chapter scripts in SCR/, their templates in SCR/BASE/ and the
+// HTML reports DOH_RPT_<year>.html. The installed templates are copied into SCR/BASE/ (and, where
+// no script exists yet, into SCR/) the first time the folder is used.
+class SiteFolder
+{
+public:
+    explicit SiteFolder(QString path);
+
+    // The default site folder under the user's data folder.
+    static QString defaultPath();
+    // The folder the installed templates are in: resources/SCR/BASE next to the program, or under
+    // the source tree named by the environment variable VELMAR_SOURCE_DIR; empty when neither exists.
+    static QString installedTemplatesFolder();
+
+    QString path() const { return path_; }
+    QString scriptFolder() const;                      // <site>/SCR
+    QString templateFolder() const;                    // <site>/SCR/BASE
+    QString scriptPath(int chapter) const;             // <site>/SCR/<n>.sql
+    QString templatePath(int chapter) const;           // <site>/SCR/BASE/<n>.sql
+    QString reportFileName(const QString& year) const; // DOH_RPT_<year>.html
+    QString reportPath(const QString& year) const;     // <site>/DOH_RPT_<year>.html
+
+    // Creates the folders and copies the installed templates that are missing (never overwrites a
+    // file of the site). Returns false with *error set when the folder cannot be written.
+    bool prepare(QString* error = nullptr) const;
+    // As prepare(), from a given templates folder (tests).
+    bool prepareFrom(const QString& templatesFolder, QString* error = nullptr) const;
+
+private:
+    QString path_;
+};
+
+} // namespace annual
