@@ -5,8 +5,8 @@
 namespace annual {
 
 // The writable folder of a site: the chapter scripts in SCR/, their templates in SCR/BASE/ and the
-// HTML reports DOH_RPT_<year>.html. The installed templates are copied into SCR/BASE/ (and, where
-// no script exists yet, into SCR/) the first time the folder is used.
+// HTML reports DOH_RPT_<year>.html. The installed templates are copied into SCR/BASE/ the first
+// time the folder is used; the scripts in SCR/ are generated from them (see generateMissingScripts).
 class SiteFolder
 {
 public:
@@ -26,8 +26,8 @@ public:
     QString reportFileName(const QString& year) const; // DOH_RPT_<year>.html
     QString reportPath(const QString& year) const;     // <site>/DOH_RPT_<year>.html
 
-    // Creates the folders and copies the installed templates that are missing (never overwrites a
-    // file of the site). Returns false with *error set when the folder cannot be written.
+    // Creates the folders and copies the installed templates that SCR/BASE/ lacks (never overwrites
+    // a file of the site). Returns false with *error set when the folder cannot be written.
     bool prepare(QString* error = nullptr) const;
     // As prepare(), from a given templates folder (tests).
     bool prepareFrom(const QString& templatesFolder, QString* error = nullptr) const;

@@ -90,6 +90,10 @@ public:
     int currentChapter() const { return currentChapter_; }
     void selectChapter(int n);
 
+    // First use of the site folder: copies the installed templates it lacks and generates the
+    // scripts that are missing from their templates. False with *error set on failure.
+    bool prepareSite(QString* error = nullptr);
+
     // Window load steps: scripts, hospital code, stored databases, year (today minus a year),
     // then displays the current chapter.
     void load(const QString& hospitalCode, const QDate& today = QDate::currentDate());
@@ -113,8 +117,10 @@ public:
     // The chapter 5, 9 and 12 processors; without one the chapter says it is not available.
     void setChapterProcessor(int n, ChapterProcessor processor);
     bool hasChapterProcessor(int n) const;
-    // Runs chapter n's processor (5, 9, 12); false when there is none or it failed.
+    // Runs chapter n's processor (5, 9, 12); false when there is none or it failed (logged).
     bool runChapterProcessor(int n);
+    // "The chapter <n> processor is not available."
+    static QString chapterUnavailableText(int n);
     // Process ALL: every chapter in order (4, 6, 8, 19, 20 skipped), Stop after the current one,
     // then "Done.".
     void processAll();
@@ -155,6 +161,8 @@ signals:
 private:
     ChapterState& state(int n);
     void logChapterUnavailable(int n);
+    QString chapterQuery(int n) const;
+    GridData exportGrid(int n);
 
     Services services_;
     SiteFolder site_;

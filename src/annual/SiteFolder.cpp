@@ -1,0 +1,103 @@
+#include "annual/SiteFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace annual {
+
+namespace {
+
+const QString kTemplatesUnder = QStringLiteral("resources/SCR/BASE");
+
+bool copyMissing(const QString& fromFolder, const QString& toFolder, QString* error)
+{
+    const QDir from(fromFolder);
+    const QStringList names = from.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        const QString target = QDir(toFolder).filePath(name);
+        if (QFileInfo::exists(target)) continue;
+        if (!QFile::copy(from.filePath(name), target)) {
+            if (error) *error = QStringLiteral("Cannot copy %1 to %2").arg(from.filePath(name), target);
+            return false;
+        }
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    }
+    return true;
+}
+
+} // namespace
+
+SiteFolder::SiteFolder(QString path) : path_(std::move(path)) {}
+
+QString SiteFolder::defaultPath()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(base.isEmpty() ? QDir::homePath() : base).filePath(QStringLiteral("KORVAL/VELMAR/site"));
+}
+
+QString SiteFolder::installedTemplatesFolder()
+{
+    QStringList candidates;
+    if (QCoreApplication::instance()) {
+        const QDir programDir(QCoreApplication::applicationDirPath());
+        candidates << programDir.filePath(kTemplatesUnder)
+                   << programDir.filePath(QStringLiteral("../") + kTemplatesUnder)
+                   << programDir.filePath(QStringLiteral("../share/velmar/SCR/BASE"));
+    }
+    const QString sourceDir = qEnvironmentVariable("VELMAR_SOURCE_DIR");
+    if (!sourceDir.isEmpty()) candidates << QDir(sourceDir).filePath(kTemplatesUnder);
+    for (const QString& candidate : candidates) {
+        if (QFileInfo(candidate).isDir()) return QDir::cleanPath(candidate);
+    }
+    return {};
+}
+
+QString SiteFolder::scriptFolder() const
+{
+    return QDir(path_).filePath(QStringLiteral("SCR"));
+}
+
+QString SiteFolder::templateFolder() const
+{
+    return QDir(path_).filePath(QStringLiteral("SCR/BASE"));
+}
+
+QString SiteFolder::scriptPath(int chapter) const
+{
+    return QDir(scriptFolder()).filePath(QString::number(chapter) + QStringLiteral(".sql"));
+}
+
+QString SiteFolder::templatePath(int chapter) const
+{
+    return QDir(templateFolder()).filePath(QString::number(chapter) + QStringLiteral(".sql"));
+}
+
+QString SiteFolder::reportFileName(const QString& year) const
+{
+    return QStringLiteral("DOH_RPT_") + year + QStringLiteral(".html");
+}
+
+QString SiteFolder::reportPath(const QString& year) const
+{
+    return QDir(path_).filePath(reportFileName(year));
+}
+
+bool SiteFolder::prepare(QString* error) const
+{
+    return prepareFrom(installedTemplatesFolder(), error);
+}
+
+bool SiteFolder::prepareFrom(const QString& templatesFolder, QString* error) const
+{
+    if (!QDir().mkpath(templateFolder()) || !QDir().mkpath(scriptFolder())) {
+        if (error) *error = QStringLiteral("Cannot create the folder %1").arg(templateFolder());
+        return false;
+    }
+    if (templatesFolder.isEmpty()) return true;
+    return copyMissing(templatesFolder, templateFolder(), error);
+}
+
+} // namespace annual

@@ -1,0 +1,90 @@
+#include "annual/SummaryOfPatients.h"
+
+#include "common/UserInterface.h"
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/Quote.h"
+
+namespace annual {
+
+std::vector<SummaryMeasure> summaryOfPatientsQueries(int year, const QString& newbornCode)
+{
+    const QString y = QString::number(year);
+    const QString next = QString::number(year + 1);
+    const QString previous = QString::number(year - 1);
+    const QString n = db::escaped(newbornCode);
+
+    const QString c =
+        QStringLiteral("SELECT COUNT(1) AS RES FROM PATIENT_DATA..tbPatient AS A WITH (NOLOCK) WHERE ");
+    const QString adm = QStringLiteral("(AdmDate >= '01/01/") + y +
+                        QStringLiteral("' AND  AdmDate < '01/01/") + next + QStringLiteral("') ");
+    const QString dcr = QStringLiteral("(DcrDate >= '01/01/") + y +
+                        QStringLiteral("' AND  DcrDate < '01/01/") + next + QStringLiteral("') ");
+    const QString prev = QStringLiteral("(AdmDate >= '01/01/") + previous +
+                         QStringLiteral("'     AND  AdmDate < '01/01/") + y + QStringLiteral("') ");
+
+    return {
+        {QStringLiteral("TotalInPatients"), c + dcr},
+        {QStringLiteral("TotalNewborn"),
+         c + QStringLiteral(" ") + dcr + QStringLiteral("  and ServiceID='") + n + QStringLiteral("' ")},
+        {QStringLiteral("TotalDischarges"),
+         c + dcr + QStringLiteral("  AND  (ResultID <> '4' or ResultID IS NULL) ")},
+        {QStringLiteral("TotalPad"), c + adm +
+                                         QStringLiteral("AND  DATEADD(dd, DATEDIFF(dd, 0, a.AdmDate), 0) = "
+                                                        "DATEADD(dd, DATEDIFF(dd, 0,a.DcrDate), 0)  ")},
+        {QStringLiteral("TotalIbd"),
+         QStringLiteral(
+             "SELECT SUM(DATEDIFF(dd,AdmDate,ISNULL(Dcrdate,getdate()))) RES FROM PATIENT_DATA..tbPatient A "
+             "WITH (NOLOCK) WHERE ") +
+             adm + QStringLiteral("  ")},
+        {QStringLiteral("TotalInPatientTransFrom"),
+         c + QStringLiteral(" ") + dcr + QStringLiteral(" AND A.ResultID<>'4' AND A.DispositionID='2'  ")},
+        {QStringLiteral("TotalInpatientTransTo"),
+         c + QStringLiteral(" ReferredTo <>'' AND ") + adm + QStringLiteral("  ")},
+        {QStringLiteral("TotalPatientsRemaining"),
+         c + QStringLiteral(" ") + prev + QStringLiteral(" AND (A.DcrDate IS NULL OR A.DcrDate >= '01/01/") +
+             y + QStringLiteral("' ) ")},
+    };
+}
+
+QString getValueAndLog(db::Connection& connection, common::Log& log, const QString& sql, const QString& label)
+{
+    QString value;
+    try {
+        db::Recordset rs = connection.query(sql, db::CursorType::Dynamic, db::LockType::ReadOnly);
+        if (!rs.eof() && rs.fieldCount() > 0) value = rs.text(0);
+        log.add(label + QStringLiteral(": ") + value, true);
+        log.add(sql, true);
+    } catch (const db::Error& e) {
+        log.add(e.description() + QLatin1Char(' ') + value + QLatin1Char(' ') + sql, true);
+        return {};
+    }
+    return value;
+}
+
+void processSummaryOfPatients(db::Connection& connection, common::Log& log, const QString& year,
+                              const QString& newbornCode)
+{
+    bool isYear = false;
+    const int y = year.trimmed().toInt(&isYear);
+    if (!isYear) throw db::Error(QStringLiteral("The reporting year \"%1\" is not a number.").arg(year));
+
+    // The measures are read before the row is opened, so that the row is written in one step.
+    std::vector<std::pair<QString, QString>> values;
+    for (const SummaryMeasure& measure : summaryOfPatientsQueries(y, newbornCode))
+        values.emplace_back(measure.column, getValueAndLog(connection, log, measure.sql, measure.column));
+
+    db::UpdateCursor row = connection.openUpdate(
+        QStringLiteral("SELECT * FROM Reports..tbDohSummaryOfPatients WHERE ReportingYear = ") +
+        db::quoted(year));
+    if (row.eof()) {
+        row.addNew();
+        row.setValue(QStringLiteral("ReportingYear"), year);
+    }
+    for (const auto& [column, value] : values)
+        row.setValue(column, value);
+    row.update();
+    row.close();
+}
+
+} // namespace annual

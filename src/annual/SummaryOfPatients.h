@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace common {
+class Log;
+}
+namespace db {
+class Connection;
+}
+
+namespace annual {
+
+// One measure of the summary of patients: the target column and the query that counts it.
+struct SummaryMeasure
+{
+    QString column;
+    QString sql;
+};
+
+// The eight measures, in their order, for a year and the newborn service code.
+std::vector<SummaryMeasure> summaryOfPatientsQueries(int year, const QString& newbornCode);
+
+// GetValueAndLog: the first column of the first row of a query as text (NULL read as empty);
+// logs label + ": " + value and then the query. A failure is logged (description, value read so
+// far, query) and gives empty text.
+QString getValueAndLog(db::Connection& connection, common::Log& log, const QString& sql,
+                       const QString& label);
+
+// ProcessSummaryOfPatients: computes the eight measures and writes them into the year's one row
+// of Reports..tbDohSummaryOfPatients (added when missing, updated in place otherwise). Throws
+// db::Error when the row cannot be written.
+void processSummaryOfPatients(db::Connection& connection, common::Log& log, const QString& year,
+                              const QString& newbornCode);
+
+} // namespace annual
