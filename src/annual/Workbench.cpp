@@ -300,8 +300,9 @@ bool Workbench::runChapterProcessor(int n)
     return false;
 }
 
-void Workbench::processAll()
+Workbench::BatchResult Workbench::processAll()
 {
+    BatchResult result;
     stopRequested_ = false;
     QDateTime start = QDateTime::currentDateTime();
     for (int n = 1; n <= ChapterCount; ++n) {
@@ -334,6 +335,7 @@ void Workbench::processAll()
         services_.ui.progress(n, ChapterCount);
     }
     services_.ui.message(QStringLiteral("Done."));
+    return result;
 }
 
 QString Workbench::chapterQuery(int n) const
@@ -353,7 +355,7 @@ void Workbench::display(int n)
     }
 }
 
-GridData Workbench::exportGrid(int n)
+GridData Workbench::chapterGrid(int n)
 {
     // A chapter without a script still exports its table; one without a table exports an empty
     // table under its header.
@@ -390,7 +392,7 @@ QString Workbench::exportAll(const QString& outputPath)
         emit progressChanged(n);
         services_.ui.progress(n, ChapterCount);
         services_.ui.processEvents();
-        const GridData grid = exportGrid(n);
+        const GridData grid = chapterGrid(n);
         services_.ui.processEvents();
         QString error;
         if (!writeGridHtml(path, grid, true, chapterHeader(n), &error)) services_.ui.message(error);

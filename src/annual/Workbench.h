@@ -6,6 +6,7 @@
 #include "annual/SiteFolder.h"
 
 #include <QDate>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -121,9 +122,17 @@ public:
     bool runChapterProcessor(int n);
     // "The chapter <n> processor is not available."
     static QString chapterUnavailableText(int n);
+    // What Process ALL did.
+    struct BatchResult
+    {
+        QList<int> failed;      // chapters whose script or processor failed (logged)
+        QList<int> unavailable; // chapters whose processor is not available
+        int lastChapter = 0;    // the last chapter run (22 unless stopped)
+        bool stopped = false;
+    };
     // Process ALL: every chapter in order (4, 6, 8, 19, 20 skipped), Stop after the current one,
     // then "Done.".
-    void processAll();
+    BatchResult processAll();
 
     // cmdStop.
     void requestStop() { stopRequested_ = true; }
@@ -133,6 +142,9 @@ public:
     void display(int n);
     GridModel* grid() { return &grid_; }
     GridModel* totals() { return &totals_; }
+    // The stored rows of chapter n for the year, whether or not it has a script: what the export
+    // writes (an empty grid for a chapter without table or when the read fails, logged).
+    GridData chapterGrid(int n);
     // Total Grid Data.
     void computeTotals();
 
@@ -162,7 +174,6 @@ private:
     ChapterState& state(int n);
     void logChapterUnavailable(int n);
     QString chapterQuery(int n) const;
-    GridData exportGrid(int n);
 
     Services services_;
     SiteFolder site_;
