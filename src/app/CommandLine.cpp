@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/CliSupport.h"
+#include "app/ConfigCommands.h"
 #include "app/DemoCommand.h"
 
 #include <QApplication>

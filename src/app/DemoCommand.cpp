@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "his/DemoHospital.h"
+#include "profile/DemoSettings.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -75,6 +76,11 @@ int runDemoCommand(const QStringList& args)
             QElapsedTimer timer;
             timer.start();
             his::createDemoHospital(folder, options, &ui);
+            {
+                // A typical hospital's default configuration and DOH setup rows.
+                auto connection = his::openEmbeddedHospital(folder);
+                profile::writeDemoSettings(*connection);
+            }
             out() << "Demo hospital created in " << folder << " in " << timer.elapsed() / 1000.0 << " s.\n";
         }
         auto connection = his::openEmbeddedHospital(folder);
