@@ -31,7 +31,8 @@ bool parseDemoSize(const QString& text, DemoSize* size);
 // of every table the program reads or writes, the DOH lookup tables, the Reports tables and
 // deterministic synthetic data (same options, same data). Existing demo files are replaced.
 // Progress goes to ui when given. Throws db::Error on failure.
-void createDemoHospital(const QString& dataFolder, const DemoOptions& options, common::UserInterface* ui = nullptr);
+void createDemoHospital(const QString& dataFolder, const DemoOptions& options,
+                        common::UserInterface* ui = nullptr);
 
 // Registers the hospital system's stored procedures on an embedded connection.
 void registerProcedures(db::Connection& connection);
