@@ -1,0 +1,78 @@
+#include "chapters/BatchedDischargeLookups.h"
+
+#include "chapters/DischargeQueries.h"
+#include "chapters/StepReporter.h"
+#include "db/Connection.h"
+#include "db/Error.h"
+
+namespace chapters {
+
+void BatchedDischargeLookups::load(db::Connection& connection, const QString& year, bool checkMotherId,
+                                   StepReporter& reporter)
+{
+    mothers_.clear();
+    memberTypes_.clear();
+    companyClasses_.clear();
+    auto readFirst = [&](const QString& sql, QHash<QString, QString>& target, const QString& step) {
+        try {
+            db::Recordset rs = connection.query(sql, db::CursorType::ForwardOnly);
+            for (; !rs.eof(); rs.moveNext()) {
+                const QString key = rs.text(0);
+                if (!target.contains(key)) target.insert(key, rs.text(1));
+            }
+        } catch (const db::Error& e) {
+            target.clear();
+            reporter.report(e.description(), step);
+        }
+    };
+    readFirst(membershipLookupQuery(year), memberTypes_, step::HospPlan);
+    readFirst(companyLookupQuery(year), companyClasses_, step::HospPlan);
+    if (checkMotherId) {
+        try {
+            db::Recordset rs = connection.query(motherLookupQuery(year), db::CursorType::ForwardOnly);
+            for (; !rs.eof(); rs.moveNext())
+                mothers_.insert(rs.text(0));
+        } catch (const db::Error& e) {
+            mothers_.clear();
+            reporter.report(e.description(), step::TypeOfService);
+        }
+    }
+}
+
+std::optional<QString> BatchedDischargeLookups::memberType(const QString& idNum)
+{
+    const auto found = memberTypes_.constFind(idNum);
+    if (found == memberTypes_.constEnd()) return std::nullopt;
+    return *found;
+}
+
+std::optional<QString> BatchedDischargeLookups::companyClass(const QString& accountNum)
+{
+    const auto found = companyClasses_.constFind(accountNum);
+    if (found == companyClasses_.constEnd()) return std::nullopt;
+    return *found;
+}
+
+DeliveryCounts countDeliveries(db::Connection& connection, const QString& year, const QStringList& newbornIds,
+                               const QSet<QString>& rawServiceIds)
+{
+    DeliveryCounts counts;
+    if (newbornIds.isEmpty()) return counts;
+    // A newborn whose service is empty (a null code read as "0") cannot be found by its code:
+    // then every discharge's diagnoses are read.
+    QSet<QString> services = rawServiceIds;
+    if (services.contains(QString())) services.clear();
+    const QSet<QString> newborns(newbornIds.begin(), newbornIds.end());
+    QHash<QString, DeliveryKind> decided;
+    db::Recordset rs = connection.query(newbornDiagnosisQuery(year, services), db::CursorType::ForwardOnly);
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString idNum = rs.text(0);
+        if (!newborns.contains(idNum) || decided.contains(idNum)) continue;
+        if (const auto kind = deliveryKindOfCode(rs.text(1))) decided.insert(idNum, *kind);
+    }
+    for (const QString& idNum : newbornIds)
+        counts.add(decided.value(idNum, DeliveryKind::Other));
+    return counts;
+}
+
+} // namespace chapters

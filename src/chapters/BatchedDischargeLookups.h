@@ -1,0 +1,45 @@
+#pragma once
+
+#include "chapters/DischargeClassifier.h"
+#include "chapters/DischargeTotals.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace chapters {
+
+class StepReporter;
+
+// The classification's look-ups for a whole year, each read with one statement before the
+// discharges are classified, then answered from memory. A look-up whose statement fails is
+// reported once with the step that uses it and answers "no row".
+class BatchedDischargeLookups : public DischargeLookups
+{
+public:
+    // Reads the PhilHealth membership and the company classes of the year's discharges, and,
+    // with checkMotherId, the admissions that some patient names as mother.
+    void load(db::Connection& connection, const QString& year, bool checkMotherId, StepReporter& reporter);
+
+    bool isNamedAsMother(const QString& idNum) override { return mothers_.contains(idNum); }
+    std::optional<QString> memberType(const QString& idNum) override;
+    std::optional<QString> companyClass(const QString& accountNum) override;
+
+private:
+    QSet<QString> mothers_;
+    QHash<QString, QString> memberTypes_;
+    QHash<QString, QString> companyClasses_;
+};
+
+// The deliveries of the year's newborn discharges: the diagnoses of the newborns' services read
+// with one statement, each newborn's delivery decided by its first telling diagnosis.
+// newbornIds are the newborn discharges in processing order; rawServiceIds their service codes
+// as the discharge rows hold them. Throws db::Error.
+DeliveryCounts countDeliveries(db::Connection& connection, const QString& year, const QStringList& newbornIds,
+                               const QSet<QString>& rawServiceIds);
+
+} // namespace chapters

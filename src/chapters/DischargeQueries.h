@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+namespace chapters {
+
+// The discharge query of a year, as the processor logs and runs it: 33 columns whose positions
+// are also the Grid1 columns, discharges of the year by discharge date.
+QString dischargeQuery(const QString& year);
+// The count of the same discharges.
+QString dischargeCountQuery(const QString& year);
+
+// Positions of the discharge query's columns that the classification reads.
+namespace dischargeColumn {
+inline constexpr int Birthdate = 0;
+inline constexpr int AdmDate = 1;
+inline constexpr int IsWellBaby = 3;
+inline constexpr int ServiceId = 4;
+inline constexpr int ResultId = 9;
+inline constexpr int DispositionId = 10;
+inline constexpr int DcrDate = 18;
+inline constexpr int IdNum = 20;
+inline constexpr int AccountNum = 30;
+inline constexpr int HospNum = 31;
+inline constexpr int HospPlan = 32;
+} // namespace dischargeColumn
+
+// The year's look-ups, each one statement over all the year's discharges (the discharge filter
+// joined to the looked-up table), keyed by the discharge's own value:
+// PhilHealth membership rows (IDNum, MemberType) of the year's admissions,
+QString membershipLookupQuery(const QString& year);
+// company rows (AccountNum, Class) of the year's company-charged accounts,
+QString companyLookupQuery(const QString& year);
+// the admissions of the year that some patient names as mother (IDNum),
+QString motherLookupQuery(const QString& year);
+// and the diagnoses (IDNum, DiagnosisID) of the year's discharges in the given services (raw
+// codes; all discharges when the set is empty).
+QString newbornDiagnosisQuery(const QString& year, const QSet<QString>& rawServiceIds);
+
+} // namespace chapters

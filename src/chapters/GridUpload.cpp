@@ -1,0 +1,73 @@
+#include "chapters/GridUpload.h"
+
+#include "chapters/TextGrid.h"
+#include "common/UserInterface.h"
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/Quote.h"
+
+#include <QRegularExpression>
+
+namespace chapters {
+
+bool isReportingYear(const QString& year)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{4}$"));
+    return pattern.match(year).hasMatch();
+}
+
+bool isPlainTableName(const QString& table, bool allowDatabase)
+{
+    static const QRegularExpression bare(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression qualified(
+        QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*(\\.\\.|\\.dbo\\.|\\.))?[A-Za-z_][A-Za-z0-9_]*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return (allowDatabase ? qualified : bare).match(table).hasMatch();
+}
+
+QString invalidYearText(const QString& year)
+{
+    return QStringLiteral("The reporting year must be four digits, not \"") + year + QStringLiteral("\".");
+}
+
+QString invalidTableText(const QString& table)
+{
+    return QStringLiteral("The table name \"") + table +
+           QStringLiteral("\" is not a plain table name; nothing was written.");
+}
+
+bool uploadGrid(db::Connection& connection, const QString& table, const QString& year, const TextGrid& grid,
+                common::UserInterface& ui, common::Log& log)
+{
+    ui.setBusy(true);
+    ui.processEvents();
+    bool done = false;
+    try {
+        if (!isPlainTableName(table)) throw db::Error(invalidTableText(table));
+        const QString where = QStringLiteral(" WHERE ReportingYear = ") + db::quoted(year);
+        db::Connection::Transaction transaction(connection);
+        connection.execute(QStringLiteral("DELETE FROM Reports..") + table + where);
+        db::UpdateCursor cursor =
+            connection.openUpdate(QStringLiteral("SELECT * FROM Reports..") + table + where);
+        for (int r = 1; r < grid.rowCount(); ++r) {
+            cursor.addNew();
+            for (int c = 0; c < grid.columnCount(); ++c) {
+                const QString& cell = grid.text(r, c);
+                cursor.setValue(grid.text(0, c), cell.isEmpty() ? QStringLiteral("0") : cell);
+            }
+            cursor.setValue(QStringLiteral("hfhudcode"), QVariant());
+            cursor.setValue(QStringLiteral("ReportingYear"), year);
+            cursor.update();
+        }
+        cursor.close();
+        transaction.commit();
+        done = true;
+    } catch (const db::Error& e) {
+        ui.message(e.description());
+        log.add(e.description());
+    }
+    ui.setBusy(false);
+    return done;
+}
+
+} // namespace chapters
