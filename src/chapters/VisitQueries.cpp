@@ -1,0 +1,61 @@
+#include "chapters/VisitQueries.h"
+
+#include "db/Quote.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace chapters {
+
+namespace {
+
+QString visitsOfYear(const QString& year)
+{
+    return QStringLiteral(
+               " from Patient_Data..tboutpatient A WITH (NOLOCK) INNER Join PATIENT_DATA..tbmaster B WITH "
+               "(NOLOCK)  on A.HospNum = B.HospNum") +
+           QStringLiteral(" AND A.AdmDate >= convert(Datetime,'1/1/") + year +
+           QStringLiteral("') AND A.AdmDate < convert(DateTime,'1/1/") + QString::number(year.toInt() + 1) +
+           QStringLiteral("') AND A.PatientStatus NOT IN ('R') ");
+}
+
+} // namespace
+
+QString visitQuery(const QString& year)
+{
+    return QStringLiteral(
+               "select A.IDNUm,A.AdmDate,A.PatientStatus, "
+               "A.HospNum,A.ERNum,B.Birthdate,B.Age,A.ServiceID1,A.ReasonReferredTo, A.OPDStatus,B.HospNum "
+               "as MasHospNum") +
+           visitsOfYear(year);
+}
+
+QString visitDiagnosisQuery(const QString& year)
+{
+    return QStringLiteral("select A.IDNum, H.DiagnosisID1") + visitsOfYear(year) +
+           QStringLiteral(
+               " INNER JOIN Patient_Data.dbo.tbOutPatientHistory H WITH (NOLOCK) ON H.IDNum = A.IDNum ");
+}
+
+QString earlierVisitQuery(const QString& year, const QSet<QString>& statuses)
+{
+    QStringList codes(statuses.begin(), statuses.end());
+    std::sort(codes.begin(), codes.end());
+    for (QString& code : codes)
+        code = db::quoted(code);
+    return QStringLiteral("select A.IDNum") + visitsOfYear(year) +
+           QStringLiteral(" WHERE A.PatientStatus IN (") + codes.join(QLatin1Char(',')) +
+           QStringLiteral(
+               ") AND EXISTS (select 1 FROM Patient_Data..tboutpatient E WITH (NOLOCK) where E.HospNum = "
+               "B.HospNum AND E.IDNum <> A.IDNum AND E.AdmDate < A.AdmDate) ");
+}
+
+QString databaseKey(const QString& code)
+{
+    qsizetype end = code.size();
+    while (end > 0 && code[end - 1] == QLatin1Char(' '))
+        --end;
+    return code.left(end).toUpper();
+}
+
+} // namespace chapters

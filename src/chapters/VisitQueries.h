@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+namespace chapters {
+
+// The visit query of a year, as the processor runs it: the year's out-patient visits with their
+// master record, referrals ('R') left out.
+QString visitQuery(const QString& year);
+
+// Positions of the visit query's columns that the count reads.
+namespace visitColumn {
+inline constexpr int IdNum = 0;
+inline constexpr int AdmDate = 1;
+inline constexpr int PatientStatus = 2;
+inline constexpr int HospNum = 3;
+inline constexpr int Birthdate = 5;
+inline constexpr int ServiceId1 = 7;
+inline constexpr int MasHospNum = 10;
+} // namespace visitColumn
+
+// The first history row's DiagnosisID1 of each of the year's visits (IDNum, DiagnosisID1).
+QString visitDiagnosisQuery(const QString& year);
+// The year's visits with one of the given statuses that have an earlier visit of the same
+// patient under another number (IDNum).
+QString earlierVisitQuery(const QString& year, const QSet<QString>& statuses);
+// The ICD-10 categories (Code, Description).
+inline constexpr char IcdCategoryQuery[] =
+    "SELECT Code, Description FROM Build_FIle..tbIcdDiagMain WITH (NOLOCK)";
+
+// The form in which two codes compare equal in the hospital database (letter case and trailing
+// blanks ignored).
+QString databaseKey(const QString& code);
+
+} // namespace chapters
