@@ -1,0 +1,156 @@
+#include "app/CurrentUser.h"
+
+#include "db/Error.h"
+#include "his/DemoHospital.h"
+#include "his/KorvalClasses.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace app {
+
+namespace {
+
+QString folded(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
+// Settings keys of the remembered sign-in.
+const QString kKind = QStringLiteral("SignIn/Kind");
+const QString kFolder = QStringLiteral("SignIn/DataFolder");
+const QString kServer = QStringLiteral("SignIn/Server");
+const QString kDatabase = QStringLiteral("SignIn/Database");
+const QString kUser = QStringLiteral("SignIn/User");
+const QString kDriver = QStringLiteral("SignIn/Driver");
+
+} // namespace
+
+QString withoutPassword(QString text, const QString& password)
+{
+    if (!password.isEmpty()) text.replace(password, QStringLiteral("****"));
+    return text;
+}
+
+CurrentUser::CurrentUser(QString logFile, QObject* parent) : QObject(parent), logFile_(std::move(logFile)) {}
+
+CurrentUser::~CurrentUser() = default;
+
+db::Connection& CurrentUser::sqlconnection()
+{
+    if (!connection_) throw db::Error(QStringLiteral("Not signed in."));
+    return *connection_;
+}
+
+void CurrentUser::setKorvalClasses(std::unique_ptr<his::KorvalClasses> classes)
+{
+    korvalClasses_ = std::move(classes);
+}
+
+std::unique_ptr<db::Connection> CurrentUser::open(const SignInRequest& request)
+{
+    if (request.kind == SignInRequest::Kind::Embedded) {
+        if (request.dataFolder.trimmed().isEmpty()) throw db::Error(QStringLiteral("Choose a data folder."));
+        if (!QFileInfo(request.dataFolder).isDir())
+            throw db::Error(QStringLiteral("The data folder %1 does not exist.").arg(request.dataFolder));
+        return his::openEmbeddedHospital(request.dataFolder);
+    }
+    db::OdbcSettings settings = request.odbc;
+    if (settings.connectionString.isEmpty() && settings.server.trimmed().isEmpty())
+        throw db::Error(QStringLiteral("Enter the server name."));
+    settings.loginTimeoutSeconds = connectionTimeout_;
+    return db::Connection::openOdbc(settings);
+}
+
+bool CurrentUser::signIn(const SignInRequest& request, QString* error)
+{
+    try {
+        std::unique_ptr<db::Connection> connection = open(request);
+        connection->setConnectionTimeout(connectionTimeout_);
+        connection_ = std::move(connection);
+    } catch (const db::Error& e) {
+        const QString reason = withoutPassword(e.description(), request.odbc.password);
+        if (error) *error = reason;
+        add(QStringLiteral("Sign-in refused: ") + reason);
+        return false;
+    }
+    if (request.kind == SignInRequest::Kind::SqlServer) {
+        serverName_ = request.odbc.server;
+        userId_ = request.odbc.user;
+        serverPassword_ = request.odbc.password;
+    } else {
+        serverName_ = QDir::toNativeSeparators(request.dataFolder);
+        userId_.clear();
+        serverPassword_.clear();
+    }
+    add(QStringLiteral("Signed in: ") + withoutPassword(connection_->description(), request.odbc.password));
+    return true;
+}
+
+void CurrentUser::showMain(SignInPrompt& prompt, const SignInRequest& proposal)
+{
+    SignInRequest current = proposal;
+    QString error;
+    while (!connected()) {
+        std::optional<SignInRequest> request = prompt.ask(current, error);
+        if (!request) return;
+        current = *request;
+        signIn(current, &error);
+    }
+    rememberSignIn(current);
+}
+
+void CurrentUser::add(const QString& text, bool flag)
+{
+    Q_UNUSED(flag);
+    const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                         QStringLiteral("  ") + folded(text);
+    if (!logFile_.isEmpty()) {
+        QDir().mkpath(QFileInfo(logFile_).absolutePath());
+        QFile file(logFile_);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+            file.write(line.toUtf8() + '\n');
+    }
+    const int row = logLines_.rowCount();
+    logLines_.insertRows(row, 1);
+    logLines_.setData(logLines_.index(row), line);
+    emit logged(line);
+}
+
+SignInRequest rememberedSignIn(const QString& defaultFolder)
+{
+    QSettings settings;
+    SignInRequest request;
+    request.kind = settings.value(kKind).toString() == QLatin1String("SqlServer")
+                       ? SignInRequest::Kind::SqlServer
+                       : SignInRequest::Kind::Embedded;
+    request.dataFolder = settings.value(kFolder, defaultFolder).toString();
+    request.odbc.server = settings.value(kServer).toString();
+    request.odbc.database = settings.value(kDatabase, request.odbc.database).toString();
+    request.odbc.user = settings.value(kUser).toString();
+    request.odbc.driver = settings.value(kDriver, request.odbc.driver).toString();
+    return request;
+}
+
+void rememberSignIn(const SignInRequest& request)
+{
+    QSettings settings;
+    const bool server = request.kind == SignInRequest::Kind::SqlServer;
+    settings.setValue(kKind, server ? QStringLiteral("SqlServer") : QStringLiteral("Embedded"));
+    if (server) {
+        settings.setValue(kServer, request.odbc.server);
+        settings.setValue(kDatabase, request.odbc.database);
+        settings.setValue(kUser, request.odbc.user);
+        settings.setValue(kDriver, request.odbc.driver);
+    } else {
+        settings.setValue(kFolder, request.dataFolder);
+    }
+}
+
+} // namespace app

@@ -1,0 +1,140 @@
+#include "app/Gui.h"
+
+#include "annual/Workbench.h"
+#include "app/CliSupport.h"
+#include "app/MainStartup.h"
+#include "ui/BrowseOpener.h"
+#include "ui/CodeSearchWindow.h"
+#include "ui/GuiUserInterface.h"
+#include "ui/SignInDialog.h"
+#include "ui/frmDOHReports.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <memory>
+
+namespace app {
+
+namespace {
+
+const QString kSite = QStringLiteral("site");
+
+// The log file beside the user's default data folder.
+QString logFilePath()
+{
+    return QFileInfo(defaultDataFolder()).dir().filePath(QStringLiteral("velmar.log"));
+}
+
+// The sign-in the arguments ask for; nothing when they name none.
+std::optional<SignInRequest> requestedSignIn(const QCommandLineParser& parser)
+{
+    if (parser.isSet(QStringLiteral("data"))) {
+        SignInRequest request;
+        request.dataFolder = parser.value(QStringLiteral("data"));
+        return request;
+    }
+    if (parser.isSet(QStringLiteral("odbc"))) {
+        SignInRequest request;
+        request.kind = SignInRequest::Kind::SqlServer;
+        request.odbc.connectionString = parser.value(QStringLiteral("odbc"));
+        const QString password = qEnvironmentVariable("VELMAR_PASSWORD");
+        if (!password.isEmpty()) {
+            request.odbc.password = password;
+            if (!request.odbc.connectionString.endsWith(QLatin1Char(';')))
+                request.odbc.connectionString += ';';
+            request.odbc.connectionString +=
+                QStringLiteral("PWD={%1};")
+                    .arg(QString(password).replace(QLatin1Char('}'), QLatin1String("}}")));
+        }
+        return request;
+    }
+    return std::nullopt;
+}
+
+// Signs in as the arguments say, or asks.
+void signIn(ProcessState& state, const QCommandLineParser& parser, SignInPrompt& prompt)
+{
+    prepareSignIn(state);
+    std::optional<SignInRequest> request = requestedSignIn(parser);
+    QString error;
+    if (request && state.currentUser.signIn(*request, &error)) return;
+    if (request && request->kind == SignInRequest::Kind::SqlServer) request->odbc.connectionString.clear();
+    const SignInRequest proposal = request ? *request : rememberedSignIn(defaultDataFolder());
+    struct FirstError : SignInPrompt
+    {
+        SignInPrompt& inner;
+        QString error;
+        FirstError(SignInPrompt& p, QString e) : inner(p), error(std::move(e)) {}
+        std::optional<SignInRequest> ask(const SignInRequest& proposal, const QString& e) override
+        {
+            const QString shown = e.isEmpty() ? std::exchange(error, QString()) : e;
+            return inner.ask(proposal, shown);
+        }
+    } withError(prompt, error);
+    state.currentUser.showMain(withError, proposal);
+}
+
+} // namespace
+
+int runGui(int argc, char** argv)
+{
+    std::unique_ptr<QApplication> ownApplication;
+    if (!QCoreApplication::instance()) ownApplication = std::make_unique<QApplication>(argc, argv);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    addConnectionOptions(parser);
+    parser.addOption({kSite,
+                      QStringLiteral("Site folder (chapter scripts, reports). Default: %1.")
+                          .arg(annual::SiteFolder::defaultPath()),
+                      QStringLiteral("DIR")});
+    if (!parser.parse(QCoreApplication::arguments())) {
+        err() << parser.errorText() << "\n" << Qt::flush;
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("data")) && parser.isSet(QStringLiteral("odbc"))) {
+        err() << "Give either --data or --odbc, not both.\n" << Qt::flush;
+        return 2;
+    }
+
+    ui::GuiUserInterface gui;
+    ProcessState state(logFilePath());
+    ui::SignInDialogPrompt prompt(qEnvironmentVariable("VELMAR_SIGN_IN") == QLatin1String("cancel"));
+    signIn(state, parser, prompt);
+    if (!state.currentUser.connected()) return 0;
+
+    db::Connection& connection = state.currentUser.sqlconnection();
+    state.currentUser.setKorvalClasses(std::make_unique<ui::BrowseOpener>(connection, gui));
+    ui::CodeSearchPicker picker;
+    state.codeSearch.setPicker(&picker);
+    if (loadAfterSignIn(state, gui) != StartResult::Ready) return 1;
+
+    annual::SiteFolder site(parser.isSet(kSite) ? parser.value(kSite) : annual::SiteFolder::defaultPath());
+    QString siteError;
+    if (!site.prepare(&siteError))
+        gui.message(siteError, QStringLiteral("Notification"), common::Icon::Exclamation);
+
+    QSettings settings(QStringLiteral("KORVAL"), QStringLiteral("VELMAR"));
+    annual::Workbench workbench({connection, gui, state.currentUser, settings, state.hospitalConfig,
+                                 [&state] { return state.dohSetup.newbornCode(); }},
+                                site);
+    ui::frmDOHReports window(workbench, {gui,
+                                         &state.currentUser.logLines(),
+                                         state.currentUser.korvalClasses(),
+                                         ui::frmDOHReports::defaultHelpAddress(),
+                                         [](const QUrl& url) { QDesktopServices::openUrl(url); },
+                                         {}});
+    picker.setParent(&window);
+    QObject::connect(&window, &ui::frmDOHReports::closed, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    window.load(state.hospitalCode);
+    QCoreApplication::processEvents();
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace app

@@ -1,0 +1,271 @@
+#include "ui/frmDOHReports.h"
+
+#include "annual/Workbench.h"
+#include "common/UserInterface.h"
+#include "ui/LogWindow.h"
+#include "ui/frmDOHReportsChapterPage.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+QPushButton* button(const QString& caption, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QTableView* gridView(const char* name, QAbstractItemModel* model, QWidget* parent)
+{
+    auto* view = new QTableView(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    return view;
+}
+
+} // namespace
+
+frmDOHReports::frmDOHReports(annual::Workbench& workbench, Services services, QWidget* parent)
+    : QMainWindow(parent), workbench_(workbench), services_(std::move(services))
+{
+    setObjectName(QStringLiteral("frmDOHReports"));
+    setWindowTitle(QStringLiteral("KORVAL VELMAR v%1.%2.%3")
+                       .arg(VELMAR_VERSION_MAJOR)
+                       .arg(VELMAR_VERSION_MINOR)
+                       .arg(VELMAR_VERSION_PATCH));
+
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(twips(250), twips(100), twips(250), twips(300));
+    layout->addLayout(buildTopBar(central));
+
+    tabs_ = new QTabWidget(central);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    for (int n = 1; n <= annual::ChapterCount; ++n) {
+        auto* chapterPage = new frmDOHReportsChapterPage(workbench_.definition(n), tabs_);
+        pages_.at(std::size_t(n - 1)) = chapterPage;
+        tabs_->addTab(chapterPage, workbench_.definition(n).tabCaption);
+    }
+    layout->addWidget(tabs_);
+
+    totals_ = gridView("GridT", workbench_.totals(), central);
+    totals_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    totals_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(totals_);
+    layout->addSpacing(twips(100));
+    grid_ = gridView("Grid1", workbench_.grid(), central);
+    layout->addWidget(grid_, 1);
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, totals_->horizontalScrollBar(),
+            &QScrollBar::setValue);
+
+    buildMenu();
+    wireWorkbench();
+    arrangeSqlView();
+    tabs_->setCurrentIndex(0);
+    resize(twips(15000), twips(9000));
+}
+
+frmDOHReports::~frmDOHReports() = default;
+
+int frmDOHReports::twips(int value) const
+{
+    return value * logicalDpiY() / 1440;
+}
+
+QLayout* frmDOHReports::buildTopBar(QWidget* parent)
+{
+    auto* bar = new QHBoxLayout;
+    auto* yearLabel = new QLabel(QStringLiteral("Year"), parent);
+    year_ = new QLineEdit(parent);
+    year_->setObjectName(QStringLiteral("txtYear"));
+    year_->setMaxLength(4);
+    year_->setFixedWidth(twips(900));
+    hospitalCode_ = new QLineEdit(parent);
+    hospitalCode_->setObjectName(QStringLiteral("txtHospCode"));
+    hospitalCode_->setToolTip(QStringLiteral("Hospital Code"));
+    hospitalCode_->setReadOnly(true);
+    hospitalCode_->setFixedWidth(twips(1800));
+
+    auto* processAll = button(QStringLiteral("Process ALL"), "cmdProcessALL", parent);
+    auto* stop = button(QStringLiteral("Stop"), "cmdStop", parent);
+    auto* showData = button(QStringLiteral("ShowData"), "cmdShowData", parent);
+    auto* total = button(QStringLiteral("Total Grid Data"), "cmdTotal", parent);
+    auto* regenButton = button(QStringLiteral("Regen"), "cmdRegen", parent);
+
+    chapterLabel_ = new QLabel(QStringLiteral("chapter"), parent);
+    chapterLabel_->setObjectName(QStringLiteral("lblChapter"));
+    loading_ = new QLabel(QStringLiteral("LOADING"), parent);
+    loading_->setObjectName(QStringLiteral("lblLoading"));
+    loading_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    loading_->hide();
+    bar_ = new QProgressBar(parent);
+    bar_->setObjectName(QStringLiteral("Bar1"));
+    bar_->setRange(0, annual::ChapterCount);
+    bar_->setValue(0);
+
+    bar->addWidget(yearLabel);
+    bar->addWidget(year_);
+    bar->addWidget(hospitalCode_);
+    bar->addWidget(processAll);
+    bar->addWidget(stop);
+    bar->addWidget(showData);
+    bar->addWidget(total);
+    bar->addWidget(regenButton);
+    bar->addWidget(chapterLabel_);
+    bar->addWidget(loading_);
+    bar->addWidget(bar_, 1);
+
+    connect(year_, &QLineEdit::textChanged, this, &frmDOHReports::yearEdited);
+    connect(processAll, &QPushButton::clicked, &workbench_, &annual::Workbench::processAll);
+    connect(stop, &QPushButton::clicked, &workbench_, &annual::Workbench::requestStop);
+    connect(showData, &QPushButton::clicked, &workbench_, [this] { workbench_.exportAll(); });
+    connect(total, &QPushButton::clicked, this, &frmDOHReports::showTotals);
+    connect(regenButton, &QPushButton::clicked, this, &frmDOHReports::regen);
+    return bar;
+}
+
+void frmDOHReports::wireWorkbench()
+{
+    for (frmDOHReportsChapterPage* p : pages_) {
+        const int n = p->chapter();
+        connect(p->processButton(), &QPushButton::clicked, &workbench_,
+                [this, n] { workbench_.processScript(n); });
+        connect(p->displayButton(), &QPushButton::clicked, &workbench_, [this, n] { workbench_.display(n); });
+        if (p->processV2Button())
+            connect(p->processV2Button(), &QPushButton::clicked, this, [this, n] { processV2(n); });
+        if (p->preProcessButton())
+            connect(p->preProcessButton(), &QPushButton::clicked, this, &frmDOHReports::processDetailed);
+        connect(p, &frmDOHReportsChapterPage::scriptEdited, &workbench_, &annual::Workbench::setScript);
+        connect(p, &frmDOHReportsChapterPage::databaseEdited, &workbench_, &annual::Workbench::setDatabase);
+        connect(p, &frmDOHReportsChapterPage::titleEdited, &workbench_, &annual::Workbench::setTitle);
+        p->showState(workbench_.chapter(n));
+    }
+    connect(&workbench_, &annual::Workbench::chapterChanged, this,
+            [this](int n) { page(n)->showState(workbench_.chapter(n)); });
+    connect(&workbench_, &annual::Workbench::yearChanged, this, [this](const QString& year) {
+        if (year_->text() == year) return;
+        const QSignalBlocker quiet(year_);
+        year_->setText(year);
+    });
+    connect(&workbench_, &annual::Workbench::hospitalCodeChanged, hospitalCode_, &QLineEdit::setText);
+    connect(&workbench_, &annual::Workbench::currentChapterChanged, this, [this](int n) {
+        chapterLabel_->setText(QString::number(n));
+        if (tabs_->currentIndex() != n - 1) {
+            const QSignalBlocker quiet(tabs_);
+            tabs_->setCurrentIndex(n - 1);
+        }
+    });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0) workbench_.selectChapter(index + 1);
+    });
+    connect(&workbench_, &annual::Workbench::loadingChanged, loading_, &QLabel::setVisible);
+    connect(&workbench_, &annual::Workbench::progressChanged, bar_, &QProgressBar::setValue);
+    connect(&workbench_, &annual::Workbench::gridVisibleChanged, grid_, &QTableView::setVisible);
+    connect(&workbench_, &annual::Workbench::reportReady, this, [this](const QString& path) {
+        if (services_.openUrl) services_.openUrl(QUrl::fromLocalFile(path));
+    });
+    connect(&workbench_, &annual::Workbench::profileScreenRequested, this, [this](int tabIndex) {
+        if (services_.openHospitalProfile)
+            services_.openHospitalProfile(tabIndex);
+        else
+            openMappingConfiguration();
+    });
+}
+
+void frmDOHReports::load(const QString& hospitalCode, const QDate& today)
+{
+    workbench_.load(hospitalCode, today);
+    hospitalCode_->setText(workbench_.hospitalCode());
+    if (year_->text() != workbench_.year()) {
+        const QSignalBlocker quiet(year_);
+        year_->setText(workbench_.year());
+    }
+    chapterLabel_->setText(QString::number(workbench_.currentChapter()));
+}
+
+bool frmDOHReports::showSql() const
+{
+    return showSql_->isChecked();
+}
+
+void frmDOHReports::arrangeSqlView()
+{
+    const bool visible = showSql();
+    tabs_->setFixedHeight(twips(visible ? 4200 : 1200));
+    for (frmDOHReportsChapterPage* p : pages_)
+        p->setSqlVisible(visible);
+}
+
+void frmDOHReports::yearEdited(const QString& text)
+{
+    workbench_.setYear(text);
+    workbench_.display(workbench_.currentChapter());
+}
+
+void frmDOHReports::showTotals()
+{
+    workbench_.computeTotals();
+    // GridT takes the width and the column widths of Grid1.
+    for (int c = 0; c < workbench_.totals()->columnCount(); ++c)
+        totals_->setColumnWidth(c, grid_->columnWidth(c));
+    totals_->setFixedHeight(totals_->horizontalHeader()->height() + totals_->rowHeight(0) +
+                            2 * totals_->frameWidth());
+}
+
+void frmDOHReports::processV2(int n)
+{
+    if (n != 4 && !workbench_.hasChapterProcessor(n)) {
+        notAvailable(QStringLiteral("The chapter %1 processor").arg(n));
+        return;
+    }
+    workbench_.processV2(n);
+}
+
+void frmDOHReports::processDetailed()
+{
+    if (!workbench_.hasChapterProcessor(5)) {
+        notAvailable(QStringLiteral("The chapter 5 processor"));
+        return;
+    }
+    workbench_.runChapterProcessor(5);
+    workbench_.display(5);
+}
+
+void frmDOHReports::regen()
+{
+    const int n = chapterLabel_->text().toInt();
+    if (n < 1 || n > annual::ChapterCount) return;
+    const annual::RegenResult result = workbench_.regen(n);
+    if (!result.ok()) services_.ui.message(result.error, QStringLiteral("Regen"), common::Icon::Exclamation);
+}
+
+void frmDOHReports::notAvailable(const QString& what)
+{
+    services_.ui.message(what + QStringLiteral(" is not available in this version."),
+                         QStringLiteral("Notification"), common::Icon::Information);
+}
+
+void frmDOHReports::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    emit closed();
+}
+
+} // namespace ui

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QDate>
+#include <QMainWindow>
+#include <QPointer>
+#include <QUrl>
+#include <array>
+#include <functional>
+
+class QAbstractItemModel;
+class QAction;
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace annual {
+class Workbench;
+}
+namespace common {
+class UserInterface;
+}
+namespace his {
+class KorvalClasses;
+}
+
+namespace ui {
+
+class frmDOHReportsChapterPage;
+class LogWindow;
+
+// The annual report workbench, the program's main window: the 22 chapter tabs, the year, the
+// hospital code, Process ALL with Stop and its progress bar, the chapter grid with its totals,
+// the HTML export and the File menu. It only shows the workbench logic and forwards the person's
+// actions to it. Closing it ends the program (closed()).
+class frmDOHReports : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // What the window borrows besides the workbench.
+    struct Services
+    {
+        common::UserInterface& ui;
+        QAbstractItemModel* logLines = nullptr;      // the log window's lines (ADDLOG)
+        his::KorvalClasses* korvalClasses = nullptr; // the browse/edit component
+        QString helpAddress;                         // the product's help page
+        std::function<void(const QUrl&)> openUrl;    // shows a page or file in the user's browser
+        // Opens the hospital profile screen on a tab; without one the mapping configuration opens.
+        std::function<void(int tabIndex)> openHospitalProfile;
+    };
+
+    // The help page unless the settings (key "HelpAddress") or VELMAR_HELP_URL name another.
+    static QString defaultHelpAddress();
+
+    frmDOHReports(annual::Workbench& workbench, Services services, QWidget* parent = nullptr);
+    ~frmDOHReports() override;
+
+    // Window load: scripts, hospital code, stored databases, year (today minus a year), chapter 1.
+    void load(const QString& hospitalCode, const QDate& today = QDate::currentDate());
+
+    bool showSql() const;
+    // ArrangeSQLView: the layout of the tab strip, the grids and the script boxes for Show SQL.
+    void arrangeSqlView();
+    // The log window once opened from the menu.
+    LogWindow* logWindow() const;
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QLayout* buildTopBar(QWidget* parent);
+    void buildMenu();
+    void wireWorkbench();
+    frmDOHReportsChapterPage* page(int n) const { return pages_.at(std::size_t(n - 1)); }
+    int twips(int value) const;
+
+    void processV2(int n);
+    void processDetailed();
+    void yearEdited(const QString& text);
+    void showTotals();
+    void regen();
+    void openOldReports();
+    void openHospitalInfo();
+    void editHospitalInfo();
+    void openHelp();
+    void showLogWindow();
+    void openMappingConfiguration();
+    void notAvailable(const QString& what);
+
+    annual::Workbench& workbench_;
+    Services services_;
+    std::array<frmDOHReportsChapterPage*, 22> pages_{};
+    QTabWidget* tabs_ = nullptr;
+    QLineEdit* year_ = nullptr;
+    QLineEdit* hospitalCode_ = nullptr;
+    QLabel* chapterLabel_ = nullptr;
+    QLabel* loading_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QTableView* grid_ = nullptr;
+    QTableView* totals_ = nullptr;
+    QAction* showSql_ = nullptr;
+    QPointer<LogWindow> logWindow_;
+};
+
+} // namespace ui

@@ -1,0 +1,113 @@
+// The File menu of the workbench and the windows it opens.
+#include "annual/Workbench.h"
+#include "common/UserInterface.h"
+#include "config/BrowseHospitalConfig.h"
+#include "his/KorvalClasses.h"
+#include "ui/LogWindow.h"
+#include "ui/frmDOHReports.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+
+namespace ui {
+
+QString frmDOHReports::defaultHelpAddress()
+{
+    const QString fromEnvironment = qEnvironmentVariable("VELMAR_HELP_URL");
+    if (!fromEnvironment.isEmpty()) return fromEnvironment;
+    return QSettings(QStringLiteral("KORVAL"), QStringLiteral("VELMAR"))
+        .value(QStringLiteral("HelpAddress"), QStringLiteral("https://www.korval.com/velmar/help"))
+        .toString();
+}
+
+void frmDOHReports::buildMenu()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mFile"));
+    const auto item = [this, file](const QString& caption, const char* name, auto slot) {
+        QAction* action = file->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    item(QStringLiteral("DOH Reports v1"), "mOldReports", &frmDOHReports::openOldReports);
+    file->addSeparator();
+    item(QStringLiteral("Hospital Info"), "MHospitalInfo", &frmDOHReports::openHospitalInfo)
+        ->setShortcut(QKeySequence(Qt::Key_F2));
+    item(QStringLiteral("Hospital Info (Manual Edit)"), "MHospitalInfoEdit",
+         &frmDOHReports::editHospitalInfo);
+    file->addSeparator();
+    item(QStringLiteral("Help"), "mHelp", &frmDOHReports::openHelp);
+    file->addSeparator();
+    showSql_ = item(QStringLiteral("Show SQL"), "mShowSQL", &frmDOHReports::arrangeSqlView);
+    showSql_->setCheckable(true);
+    showSql_->setShortcut(QKeySequence(Qt::Key_F4));
+    item(QStringLiteral("Reload Scripts"), "mReloadSQL", [this] { workbench_.loadSqlFiles(); });
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("mView"));
+    QAction* log = view->addAction(QStringLiteral("Log"));
+    log->setObjectName(QStringLiteral("mLog"));
+    connect(log, &QAction::triggered, this, &frmDOHReports::showLogWindow);
+}
+
+void frmDOHReports::openOldReports()
+{
+    notAvailable(QStringLiteral("The monthly report builder"));
+}
+
+void frmDOHReports::openHospitalInfo()
+{
+    if (services_.openHospitalProfile)
+        services_.openHospitalProfile(0);
+    else
+        notAvailable(QStringLiteral("The hospital profile screen"));
+}
+
+void frmDOHReports::editHospitalInfo()
+{
+    if (!services_.korvalClasses) return;
+    services_.ui.setBusy(true);
+    his::BrowseProperties properties = services_.korvalClasses->initBrowse();
+    properties.staffAllowEdit = true;
+    properties.staffAllowAdd = true;
+    properties.staffAllowDelete = true;
+    properties.table = QStringLiteral("tbDOH_HospitalInfo");
+    properties.databaseName = QStringLiteral("PATIENT_DATA");
+    properties.operation = QStringLiteral("AED");
+    properties.windowTitle = QStringLiteral("DOH HospInfo");
+    properties.fieldNameId = QStringLiteral("HospitalID");
+    properties.parentWindow = this;
+    properties.findBeforeListing = false;
+    properties.formUseOnlyBrowseFields = false;
+    services_.korvalClasses->newbrowse(properties);
+    services_.ui.setBusy(false);
+}
+
+void frmDOHReports::openHelp()
+{
+    if (services_.openUrl) services_.openUrl(QUrl(services_.helpAddress));
+}
+
+LogWindow* frmDOHReports::logWindow() const
+{
+    return logWindow_;
+}
+
+void frmDOHReports::showLogWindow()
+{
+    if (!services_.logLines) return;
+    if (!logWindow_) logWindow_ = new LogWindow(*services_.logLines, this);
+    logWindow_->show();
+    logWindow_->raise();
+    logWindow_->activateWindow();
+}
+
+void frmDOHReports::openMappingConfiguration()
+{
+    if (services_.korvalClasses) config::browseHospitalConfig(*services_.korvalClasses, this);
+}
+
+} // namespace ui
