@@ -1,0 +1,301 @@
+// CAST / CONVERT targets. Each conversion fails where SQL Server's fails instead of yielding
+// SQLite's silent 0 or NULL, and dates stay ISO texts (never SQLite's numeric CAST).
+#include "common/SqlDate.h"
+#include "db/tsql/FunctionSet.h"
+#include "db/tsql/SqlValues.h"
+
+#include <cmath>
+
+namespace db::tsql::functions {
+
+namespace {
+
+QString numberText(sqlite3_value* value)
+{
+    if (sqlite3_value_type(value) == SQLITE_INTEGER) return QString::number(sqlite3_value_int64(value));
+    return QString::number(sqlite3_value_double(value), 'g', 15);
+}
+
+// A date in one of CONVERT's text styles; empty when the style is unknown.
+QString formatDate(const QDateTime& value, int style)
+{
+    const QDate d = value.date();
+    const QTime t = value.time();
+    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    const QString yyyy = QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+    const QString yy = two(d.year() % 100);
+    const QString mm = two(d.month());
+    const QString dd = two(d.day());
+    const QString time =
+        two(t.hour()) + QLatin1Char(':') + two(t.minute()) + QLatin1Char(':') + two(t.second());
+    const QString ms = QStringLiteral("%1").arg(t.msec(), 3, 10, QLatin1Char('0'));
+    switch (style) {
+    case 0:
+    case 100: {
+        static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+        return QStringLiteral("%1 %2 %3 %4:%5%6")
+            .arg(QLatin1String(months[d.month() - 1]))
+            .arg(d.day(), 2, 10, QLatin1Char(' '))
+            .arg(yyyy)
+            .arg(hour12, 2, 10, QLatin1Char(' '))
+            .arg(two(t.minute()))
+            .arg(t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+    }
+    case 1:
+        return mm + QLatin1Char('/') + dd + QLatin1Char('/') + yy;
+    case 101:
+        return mm + QLatin1Char('/') + dd + QLatin1Char('/') + yyyy;
+    case 2:
+        return yy + QLatin1Char('.') + mm + QLatin1Char('.') + dd;
+    case 102:
+        return yyyy + QLatin1Char('.') + mm + QLatin1Char('.') + dd;
+    case 3:
+        return dd + QLatin1Char('/') + mm + QLatin1Char('/') + yy;
+    case 103:
+        return dd + QLatin1Char('/') + mm + QLatin1Char('/') + yyyy;
+    case 4:
+        return dd + QLatin1Char('.') + mm + QLatin1Char('.') + yy;
+    case 104:
+        return dd + QLatin1Char('.') + mm + QLatin1Char('.') + yyyy;
+    case 5:
+        return dd + QLatin1Char('-') + mm + QLatin1Char('-') + yy;
+    case 105:
+        return dd + QLatin1Char('-') + mm + QLatin1Char('-') + yyyy;
+    case 8:
+    case 108:
+        return time;
+    case 10:
+        return mm + QLatin1Char('-') + dd + QLatin1Char('-') + yy;
+    case 110:
+        return mm + QLatin1Char('-') + dd + QLatin1Char('-') + yyyy;
+    case 11:
+        return yy + QLatin1Char('/') + mm + QLatin1Char('/') + dd;
+    case 111:
+        return yyyy + QLatin1Char('/') + mm + QLatin1Char('/') + dd;
+    case 12:
+        return yy + mm + dd;
+    case 112:
+        return yyyy + mm + dd;
+    case 20:
+    case 120:
+        return yyyy + QLatin1Char('-') + mm + QLatin1Char('-') + dd + QLatin1Char(' ') + time;
+    case 21:
+    case 121:
+        return yyyy + QLatin1Char('-') + mm + QLatin1Char('-') + dd + QLatin1Char(' ') + time +
+               QLatin1Char('.') + ms;
+    case 23:
+        return yyyy + QLatin1Char('-') + mm + QLatin1Char('-') + dd;
+    case 126: {
+        QString text = yyyy + QLatin1Char('-') + mm + QLatin1Char('-') + dd + QLatin1Char('T') + time;
+        if (t.msec() != 0) text += QLatin1Char('.') + ms;
+        return text;
+    }
+    default:
+        return {};
+    }
+}
+
+void conversionError(sqlite3_context* context, const QString& value, const char* type)
+{
+    values::resultError(
+        context, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
+                     .arg(value, QLatin1String(type)));
+}
+
+void dateConversion(sqlite3_context* context, sqlite3_value** argv, bool dateOnly)
+{
+    const bool dayFirst =
+        !values::isNull(argv[1]) && (sqlite3_value_int(argv[1]) == 103 || sqlite3_value_int(argv[1]) == 3);
+    bool ok = true;
+    auto value = values::date(context, argv[0], ok, dayFirst);
+    if (!ok) return;
+    if (!value) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (dateOnly) value->setTime(QTime(0, 0));
+    values::resultText(context, common::sqldate::toIso(*value));
+}
+
+} // namespace
+
+void toDateTime(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    dateConversion(context, argv, false);
+}
+
+void toDate(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    dateConversion(context, argv, true);
+}
+
+// tsql_varchar(value, length, style, padded): length -1 for MAX; padded for CHAR(n).
+void toVarchar(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (values::isNull(argv[0])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const int length = sqlite3_value_int(argv[1]);
+    QString text;
+    if (values::isNumber(argv[0])) {
+        text = numberText(argv[0]);
+    } else {
+        text = values::text(argv[0]);
+        if (!values::isNull(argv[2])) {
+            // A style only formats dates; other texts pass unchanged, as in SQL Server.
+            if (const auto date = common::sqldate::parse(text)) {
+                const int style = sqlite3_value_int(argv[2]);
+                const QString formatted = formatDate(*date, style);
+                if (formatted.isEmpty()) {
+                    values::resultError(context,
+                                        QStringLiteral("%1 is not a valid style number when converting from "
+                                                       "datetime to a character string.")
+                                            .arg(style));
+                    return;
+                }
+                text = formatted;
+            }
+        }
+    }
+    if (length >= 0 && text.size() > length) text.truncate(length);
+    if (length >= 0 && sqlite3_value_int(argv[3]) != 0 && text.size() < length) {
+        text += QString(length - text.size(), QLatin1Char(' '));
+    }
+    values::resultText(context, text);
+}
+
+// tsql_int(value, type name)
+void toInt(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    const QByteArray type = values::text(argv[1]).toLatin1();
+    qint64 result = 0;
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(context);
+        return;
+    case SQLITE_INTEGER:
+        result = sqlite3_value_int64(argv[0]);
+        break;
+    case SQLITE_FLOAT:
+        result = static_cast<qint64>(std::trunc(sqlite3_value_double(argv[0])));
+        break;
+    default: {
+        const QString text = values::text(argv[0]);
+        if (text.trimmed().isEmpty()) {
+            result = 0; // SQL Server converts an empty text to 0
+            break;
+        }
+        const auto whole = values::wholeNumber(text);
+        if (!whole) {
+            conversionError(context, text, type.constData());
+            return;
+        }
+        result = *whole;
+    }
+    }
+    qint64 low = INT32_MIN;
+    qint64 high = INT32_MAX;
+    if (type == "smallint") {
+        low = -32768;
+        high = 32767;
+    } else if (type == "tinyint") {
+        low = 0;
+        high = 255;
+    } else if (type == "bigint") {
+        low = INT64_MIN;
+        high = INT64_MAX;
+    }
+    if (result < low || result > high) {
+        values::resultError(context,
+                            QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
+                                .arg(QLatin1String(type)));
+        return;
+    }
+    sqlite3_result_int64(context, result);
+}
+
+void toBit(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (values::isNull(argv[0])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (values::isNumber(argv[0])) {
+        sqlite3_result_int(context, sqlite3_value_double(argv[0]) != 0 ? 1 : 0);
+        return;
+    }
+    const QString text = values::text(argv[0]).trimmed();
+    if (text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) {
+        sqlite3_result_int(context, 1);
+    } else if (text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
+        sqlite3_result_int(context, 0);
+    } else if (const auto number = values::number(text)) {
+        sqlite3_result_int(context, *number != 0 ? 1 : 0);
+    } else {
+        conversionError(context, values::text(argv[0]), "bit");
+    }
+}
+
+// tsql_decimal(value, scale)
+void toDecimal(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (values::isNull(argv[0])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    double value = 0;
+    if (values::isNumber(argv[0])) {
+        value = sqlite3_value_double(argv[0]);
+    } else {
+        const auto number = values::number(values::text(argv[0]));
+        if (!number) {
+            values::resultError(context, QStringLiteral("Error converting data type varchar to numeric."));
+            return;
+        }
+        value = *number;
+    }
+    const int scale = sqlite3_value_int(argv[1]);
+    const double factor = std::pow(10.0, scale);
+    const double rounded = std::round(value * factor) / factor; // halves away from zero, like SQL Server
+    if (scale == 0 && std::fabs(rounded) < 9.2e18) {
+        sqlite3_result_int64(context, static_cast<qint64>(rounded));
+    } else {
+        sqlite3_result_double(context, rounded);
+    }
+}
+
+void toFloat(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (values::isNull(argv[0])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (values::isNumber(argv[0])) {
+        sqlite3_result_double(context, sqlite3_value_double(argv[0]));
+        return;
+    }
+    const auto number = values::number(values::text(argv[0]));
+    if (!number) {
+        values::resultError(context, QStringLiteral("Error converting data type varchar to float."));
+        return;
+    }
+    sqlite3_result_double(context, *number);
+}
+
+void isNumeric(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (values::isNull(argv[0])) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    if (values::isNumber(argv[0])) {
+        sqlite3_result_int(context, 1);
+        return;
+    }
+    sqlite3_result_int(context, values::number(values::text(argv[0])) ? 1 : 0);
+}
+
+} // namespace db::tsql::functions

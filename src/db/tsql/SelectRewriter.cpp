@@ -1,0 +1,114 @@
+// SELECT statements: TOP becomes LIMIT on the SELECT it belongs to, SELECT ... INTO names a new
+// table, compound SELECTs keep each member's own TOP.
+#include "db/Error.h"
+#include "db/tsql/Rewriter.h"
+
+namespace db::tsql {
+
+QString Rewriter::select(size_t begin, size_t end, SelectInto* into)
+{
+    if (begin >= end) throw Error(QStringLiteral("Incorrect syntax: empty query."), sql_);
+    if (t_[begin].isWord("WITH")) fail(QStringLiteral("WITH (common table expression)"));
+
+    // Members of a compound SELECT and the operators between them.
+    std::vector<std::pair<size_t, size_t>> members;
+    QStringList operators;
+    size_t start = begin;
+    for (size_t i = begin; i < end; ++i) {
+        if (t_[i].isSymbol("(")) {
+            i = matching(i);
+            continue;
+        }
+        if (t_[i].isWord("UNION") || t_[i].isWord("EXCEPT") || t_[i].isWord("INTERSECT")) {
+            members.emplace_back(start, i);
+            QString op = t_[i].text.toUpper();
+            if (i + 1 < end && t_[i + 1].isWord("ALL")) {
+                op += QStringLiteral(" ALL");
+                ++i;
+            }
+            operators << op;
+            start = i + 1;
+        }
+    }
+    members.emplace_back(start, end);
+
+    if (members.size() == 1) {
+        QString limit;
+        QString text = selectMember(begin, end, into, &limit);
+        if (!limit.isEmpty()) text += QStringLiteral(" LIMIT ") + limit;
+        return text;
+    }
+
+    // A trailing ORDER BY sorts the whole compound: keep it outside the last member.
+    auto& last = members.back();
+    const size_t orderAt = findWord(last.first, last.second, "ORDER");
+    const size_t compoundEnd = last.second;
+    last.second = orderAt;
+
+    SqlText out;
+    for (size_t k = 0; k < members.size(); ++k) {
+        QString limit;
+        QString text = selectMember(members[k].first, members[k].second, k == 0 ? into : nullptr, &limit);
+        if (!limit.isEmpty()) {
+            // LIMIT in SQLite ends the whole compound; a member's own TOP needs its own query.
+            text = QStringLiteral("SELECT * FROM (") + text + QStringLiteral(" LIMIT ") + limit +
+                   QStringLiteral(")");
+        }
+        if (k > 0) out.add(operators.at(static_cast<qsizetype>(k - 1)));
+        out.add(text);
+    }
+    if (orderAt < compoundEnd) clause(out, orderAt, compoundEnd);
+    return out.text();
+}
+
+QString Rewriter::selectMember(size_t begin, size_t end, SelectInto* into, QString* limit)
+{
+    if (begin < end && t_[begin].isSymbol("(") && matching(begin) == end - 1) {
+        return QStringLiteral("SELECT * FROM (") + select(begin + 1, end - 1) + QStringLiteral(")");
+    }
+    if (begin >= end || !t_[begin].isWord("SELECT")) {
+        throw Error(
+            QStringLiteral("Incorrect syntax near '%1'.").arg(begin < end ? t_[begin].text : QString()),
+            sql_);
+    }
+    SqlText out;
+    out.add(QStringLiteral("SELECT"));
+    size_t i = begin + 1;
+    if (i < end && (t_[i].isWord("DISTINCT") || t_[i].isWord("ALL"))) {
+        out.add(t_[i].text.toUpper());
+        ++i;
+    }
+    if (i < end && t_[i].isWord("TOP")) {
+        ++i;
+        if (i < end && t_[i].isSymbol("(")) {
+            const size_t close = matching(i);
+            *limit = clause(i + 1, close);
+            i = close + 1;
+        } else if (i < end && (t_[i].is(Token::Type::Number) || t_[i].is(Token::Type::Parameter))) {
+            *limit = t_[i].text;
+            ++i;
+        } else {
+            throw Error(QStringLiteral("Incorrect syntax near 'TOP'."), sql_);
+        }
+        if (i < end && t_[i].isWord("PERCENT")) fail(QStringLiteral("TOP ... PERCENT"));
+        if (i + 1 < end && t_[i].isWord("WITH") && t_[i + 1].isWord("TIES"))
+            fail(QStringLiteral("TOP ... WITH TIES"));
+    }
+    const size_t intoAt = findWord(i, end, "INTO");
+    if (intoAt < end) {
+        if (!into) fail(QStringLiteral("SELECT ... INTO inside another statement"));
+        if (intoAt + 1 >= end || !t_[intoAt + 1].isName()) {
+            throw Error(QStringLiteral("Incorrect syntax near 'INTO'."), sql_);
+        }
+        const QualifiedName target = readName(intoAt + 1, end);
+        into->present = true;
+        into->table = tableName(target, true);
+        clause(out, i, intoAt);
+        clause(out, target.end, end);
+    } else {
+        clause(out, i, end);
+    }
+    return out.text();
+}
+
+} // namespace db::tsql
