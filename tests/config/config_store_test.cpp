@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadStopsAtBadSection,
 TEST(ConfigStore, LoadWithoutTheTableShowsTheEngineErrorAndTheHint)
 {
     auto connection = writableHospital();
-    connection->execute(QStringLiteral("DROP TABLE IF EXISTS Reports..tbHospitalConfig"));
+    connection->execute(QStringLiteral("DROP TABLE Reports..tbHospitalConfig"));
     RecordingUserInterface ui;
     config::HospitalConfig hospitalConfig;
     hospitalConfig.set(5, QStringLiteral("Pedia Age"), QStringLiteral("14"));
@@ -160,7 +160,7 @@ TEST(ConfigStore, LoadWithoutTheTableShowsTheEngineErrorAndTheHint)
 TEST(ConfigStore, ResetWithoutTheTableLogsTheDropErrorCreatesItAndSaysDone)
 {
     auto connection = writableHospital();
-    connection->execute(QStringLiteral("DROP TABLE IF EXISTS Reports..tbHospitalConfig"));
+    connection->execute(QStringLiteral("DROP TABLE Reports..tbHospitalConfig"));
     RecordingUserInterface ui;
     MemoryLog log;
 
@@ -194,7 +194,7 @@ TEST(ConfigStore, ResetOverAnExistingTableEmptiesItWithoutErrors)
 TEST(ConfigStore, DefaultsWhenTheDeleteFailsShowTheErrorAndWriteNothing)
 {
     auto connection = writableHospital();
-    connection->execute(QStringLiteral("DROP TABLE IF EXISTS Reports..tbHospitalConfig"));
+    connection->execute(QStringLiteral("DROP TABLE Reports..tbHospitalConfig"));
     RecordingUserInterface ui;
     EXPECT_FALSE(config::writeDefaultConfig(*connection, ui));
     ASSERT_EQ(ui.messages.size(), 1u); // one message, not one per catalogue row
