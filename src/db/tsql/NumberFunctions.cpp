@@ -21,12 +21,13 @@ std::optional<double> numericArgument(sqlite3_context* context, sqlite3_value* v
     return number;
 }
 
+// Lives in memory SQLite zero-fills: every member must start as zero.
 struct Average
 {
-    double sum = 0;
-    qint64 wholeSum = 0;
-    qint64 count = 0;
-    bool allWhole = true;
+    double sum;
+    qint64 wholeSum;
+    qint64 count;
+    bool hasFraction;
 };
 
 } // namespace
@@ -140,7 +141,7 @@ void averageStep(sqlite3_context* context, int, sqlite3_value** argv)
     } else {
         const auto value = numericArgument(context, argv[0]);
         if (!value) return;
-        average->allWhole = false;
+        average->hasFraction = true;
         average->sum += *value;
     }
     ++average->count;
@@ -153,7 +154,7 @@ void averageFinal(sqlite3_context* context)
         sqlite3_result_null(context);
         return;
     }
-    if (average->allWhole) {
+    if (!average->hasFraction) {
         sqlite3_result_int64(context, average->wholeSum / average->count); // truncates like SQL Server
         return;
     }
