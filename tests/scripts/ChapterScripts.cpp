@@ -40,14 +40,17 @@ QString templatePath(int chapter)
 {
     // CTest sets VELMAR_SOURCE_DIR; run by hand, the tree this file was compiled from serves.
     const QString source = QProcessEnvironment::systemEnvironment().value(
-        QStringLiteral("VELMAR_SOURCE_DIR"), QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../.."));
-    return source + QStringLiteral("/resources/SCR/BASE/") + QString::number(chapter) + QStringLiteral(".sql");
+        QStringLiteral("VELMAR_SOURCE_DIR"),
+        QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../.."));
+    return source + QStringLiteral("/resources/SCR/BASE/") + QString::number(chapter) +
+           QStringLiteral(".sql");
 }
 
 QString templateText(int chapter)
 {
     QFile file(templatePath(chapter));
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + templatePath(chapter).toStdString());
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + templatePath(chapter).toStdString());
     return annual::decodeScriptBytes(file.readAll());
 }
 
@@ -95,7 +98,8 @@ ResultTable queryAll(db::Connection& connection, const QString& sql)
     table.columns = rs.fieldNames();
     for (; !rs.eof(); rs.moveNext()) {
         QVariantList row;
-        for (int i = 0; i < rs.fieldCount(); ++i) row << (rs.isNull(i) ? QVariant() : rs.value(i));
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            row << (rs.isNull(i) ? QVariant() : rs.value(i));
         table.rows.push_back(row);
     }
     return table;

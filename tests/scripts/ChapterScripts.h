@@ -40,7 +40,7 @@ struct ResultTable
 
     int column(const QString& name) const; // -1 when absent (case-insensitive)
     QVariant value(int row, const QString& name) const;
-    QString text(int row, const QString& name) const; // NULL as empty
+    QString text(int row, const QString& name) const;  // NULL as empty
     double number(int row, const QString& name) const; // NULL and empty as 0
 };
 

@@ -1,7 +1,6 @@
 // Every chapter script template: its title line, its markers, and a run on the small demo hospital
 // whose columns all exist in the chapter's Reports table.
 #include "ChapterScripts.h"
-
 #include "annual/ScriptFile.h"
 #include "db/Connection.h"
 #include "his/Schema.h"
@@ -16,7 +15,10 @@ namespace {
 class ChapterScriptTest : public ::testing::TestWithParam<int>
 {
 protected:
-    static void SetUpTestSuite() { hospital_ = testing_support::openHospital(testing_support::smallDemoFolder()); }
+    static void SetUpTestSuite()
+    {
+        hospital_ = testing_support::openHospital(testing_support::smallDemoFolder());
+    }
     static void TearDownTestSuite() { hospital_.reset(); }
     static std::unique_ptr<db::Connection> hospital_;
 };
@@ -25,13 +27,15 @@ std::unique_ptr<db::Connection> ChapterScriptTest::hospital_;
 std::vector<int> chapterNumbers()
 {
     std::vector<int> numbers;
-    for (const ScriptChapter& c : scriptChapters()) numbers.push_back(c.number);
+    for (const ScriptChapter& c : scriptChapters())
+        numbers.push_back(c.number);
     return numbers;
 }
 
 TEST(ChapterScriptList, CoversEveryChapterWithATable)
 {
-    EXPECT_EQ(chapterNumbers(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22}));
+    EXPECT_EQ(chapterNumbers(),
+              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22}));
 }
 
 TEST_P(ChapterScriptTest, StartsWithATitleComment)
@@ -65,7 +69,8 @@ TEST_P(ChapterScriptTest, RunsOnTheDemoAndReturnsColumnsOfItsTable)
     ASSERT_NO_THROW(result = runChapter(*hospital_, chapter.number, testing_support::demoLastYear()));
     ASSERT_FALSE(result.columns.isEmpty());
     for (const QString& column : result.columns)
-        EXPECT_TRUE(target->hasColumn(column)) << chapter.table.toStdString() << " has no column " << column.toStdString();
+        EXPECT_TRUE(target->hasColumn(column))
+            << chapter.table.toStdString() << " has no column " << column.toStdString();
     if (!chapter.displayOnly) EXPECT_FALSE(result.rows.empty()) << "chapter " << chapter.number;
 }
 

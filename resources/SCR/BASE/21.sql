@@ -11,32 +11,32 @@
 SELECT E.SalariesWages,
        E.EmployeeBenefits,
        0 AS Allowances,
-       E.SalariesWages + E.EmployeeBenefits AS TotalPs,
+       ROUND(E.SalariesWages + E.EmployeeBenefits, 2) AS TotalPs,
        E.TotalAmountMedicine,
        E.TotalAmountMedicalSupplies,
        E.TotalAmountUtilities,
        E.TotalAmountNonMedicalService,
-       E.TotalAmountMedicine + E.TotalAmountMedicalSupplies + E.TotalAmountUtilities + E.TotalAmountNonMedicalService AS TotalMooe,
+       ROUND(E.TotalAmountMedicine + E.TotalAmountMedicalSupplies + E.TotalAmountUtilities + E.TotalAmountNonMedicalService, 2) AS TotalMooe,
        E.AmountInfrastructure,
        E.AmountEquipment,
-       E.AmountInfrastructure + E.AmountEquipment AS TotalCo,
-       E.SalariesWages + E.EmployeeBenefits
+       ROUND(E.AmountInfrastructure + E.AmountEquipment, 2) AS TotalCo,
+       ROUND(E.SalariesWages + E.EmployeeBenefits
          + E.TotalAmountMedicine + E.TotalAmountMedicalSupplies + E.TotalAmountUtilities + E.TotalAmountNonMedicalService
-         + E.AmountInfrastructure + E.AmountEquipment AS GrandTotal
+         + E.AmountInfrastructure + E.AmountEquipment, 2) AS GrandTotal
 FROM (
-    SELECT ISNULL(SUM(CASE WHEN G.GLGroup <<<21001>>> THEN T.Amount ELSE 0 END), 0) AS SalariesWages,
-           ISNULL(SUM(CASE WHEN G.GLGroup <<<21002>>> THEN T.Amount ELSE 0 END), 0) AS EmployeeBenefits,
-           ISNULL(SUM(CASE WHEN G.GLGroup <<<21003>>> THEN T.Amount ELSE 0 END), 0) AS TotalAmountMedicine,
-           ISNULL(SUM(CASE WHEN G.GLGroup <<<21004>>> THEN T.Amount ELSE 0 END), 0) AS TotalAmountMedicalSupplies,
-           ISNULL(SUM(CASE WHEN G.GLGroup <<<21005>>> THEN T.Amount ELSE 0 END), 0) AS TotalAmountUtilities,
-           ISNULL(SUM(CASE WHEN G.GLGroup <<<21006>>>
+    SELECT ROUND(ISNULL(SUM(CASE WHEN G.GLGroup <<<21001>>> THEN T.Amount ELSE 0 END), 0), 2) AS SalariesWages,
+           ROUND(ISNULL(SUM(CASE WHEN G.GLGroup <<<21002>>> THEN T.Amount ELSE 0 END), 0), 2) AS EmployeeBenefits,
+           ROUND(ISNULL(SUM(CASE WHEN G.GLGroup <<<21003>>> THEN T.Amount ELSE 0 END), 0), 2) AS TotalAmountMedicine,
+           ROUND(ISNULL(SUM(CASE WHEN G.GLGroup <<<21004>>> THEN T.Amount ELSE 0 END), 0), 2) AS TotalAmountMedicalSupplies,
+           ROUND(ISNULL(SUM(CASE WHEN G.GLGroup <<<21005>>> THEN T.Amount ELSE 0 END), 0), 2) AS TotalAmountUtilities,
+           ROUND(ISNULL(SUM(CASE WHEN G.GLGroup <<<21006>>>
                             AND NOT (G.GLGroup <<<21001>>>) AND NOT (G.GLGroup <<<21002>>>)
                             AND NOT (G.GLGroup <<<21003>>>) AND NOT (G.GLGroup <<<21004>>>)
                             AND NOT (G.GLGroup <<<21005>>>) AND NOT (G.GLGroup <<<21007>>>)
                             AND NOT (G.GLGroup <<<21008>>>)
-                           THEN T.Amount ELSE 0 END), 0) AS TotalAmountNonMedicalService,
-           ISNULL(SUM(CASE WHEN G.GLGroup <<<21007>>> THEN T.Amount ELSE 0 END), 0) AS AmountInfrastructure,
-           ISNULL(SUM(CASE WHEN G.GLGroup <<<21008>>> THEN T.Amount ELSE 0 END), 0) AS AmountEquipment
+                           THEN T.Amount ELSE 0 END), 0), 2) AS TotalAmountNonMedicalService,
+           ROUND(ISNULL(SUM(CASE WHEN G.GLGroup <<<21007>>> THEN T.Amount ELSE 0 END), 0), 2) AS AmountInfrastructure,
+           ROUND(ISNULL(SUM(CASE WHEN G.GLGroup <<<21008>>> THEN T.Amount ELSE 0 END), 0), 2) AS AmountEquipment
     FROM Accounting_RUR..tbGLTransaction T WITH (NOLOCK)
     INNER JOIN Accounting_RUR..tbGLAccount G WITH (NOLOCK) ON G.AccountCode = T.AccountCode
     WHERE T.TransDate >= '01/01/<YEAR>' AND T.TransDate < DATEADD(yy, 1, CONVERT(DATETIME, '01/01/<YEAR>'))

@@ -15,19 +15,19 @@ SELECT R.AmountFromDoh,
        R.AmountFromPatient,
        0 AS AmountFromReimbursement,
        R.AmountFromOtherSources,
-       R.AmountFromDoh + R.AmountFromLgu + R.AmountFromDonor + R.AmountFromPrivateOrg
-         + R.AmountFromPhilhealth + R.AmountFromPatient + R.AmountFromOtherSources AS GrandTotal
+       ROUND(R.AmountFromDoh + R.AmountFromLgu + R.AmountFromDonor + R.AmountFromPrivateOrg
+         + R.AmountFromPhilhealth + R.AmountFromPatient + R.AmountFromOtherSources, 2) AS GrandTotal
 FROM (
-    SELECT ISNULL(SUM(CASE WHEN <<<22004>>> THEN B.Amount ELSE 0 END), 0) AS AmountFromDoh,
-           ISNULL(SUM(CASE WHEN <<<22005>>> THEN B.Amount ELSE 0 END), 0) AS AmountFromLgu,
-           ISNULL(SUM(CASE WHEN <<<22007>>> THEN B.Amount ELSE 0 END), 0) AS AmountFromDonor,
-           ISNULL(SUM(CASE WHEN <<<22006>>> THEN B.Amount ELSE 0 END), 0) AS AmountFromPrivateOrg,
-           ISNULL(SUM(CASE WHEN <<<22001>>> THEN B.Amount ELSE 0 END), 0) AS AmountFromPhilhealth,
-           ISNULL(SUM(CASE WHEN <<<22002>>> THEN B.Amount ELSE 0 END), 0) AS AmountFromPatient,
-           ISNULL(SUM(CASE WHEN (<<<22003>>>) AND (<<<22011>>>)
+    SELECT ROUND(ISNULL(SUM(CASE WHEN <<<22004>>> THEN B.Amount ELSE 0 END), 0), 2) AS AmountFromDoh,
+           ROUND(ISNULL(SUM(CASE WHEN <<<22005>>> THEN B.Amount ELSE 0 END), 0), 2) AS AmountFromLgu,
+           ROUND(ISNULL(SUM(CASE WHEN <<<22007>>> THEN B.Amount ELSE 0 END), 0), 2) AS AmountFromDonor,
+           ROUND(ISNULL(SUM(CASE WHEN <<<22006>>> THEN B.Amount ELSE 0 END), 0), 2) AS AmountFromPrivateOrg,
+           ROUND(ISNULL(SUM(CASE WHEN <<<22001>>> THEN B.Amount ELSE 0 END), 0), 2) AS AmountFromPhilhealth,
+           ROUND(ISNULL(SUM(CASE WHEN <<<22002>>> THEN B.Amount ELSE 0 END), 0), 2) AS AmountFromPatient,
+           ROUND(ISNULL(SUM(CASE WHEN (<<<22003>>>) AND (<<<22011>>>)
                             AND NOT (<<<22004>>>) AND NOT (<<<22005>>>)
                             AND NOT (<<<22006>>>) AND NOT (<<<22007>>>)
-                           THEN B.Amount ELSE 0 END), 0) AS AmountFromOtherSources
+                           THEN B.Amount ELSE 0 END), 0), 2) AS AmountFromOtherSources
     FROM Billing..tbBillDetail B WITH (NOLOCK)
     INNER JOIN Billing..tbBillMaster A WITH (NOLOCK) ON A.BillNum = B.BillNum
     WHERE B.TransDate >= '01/01/<YEAR>' AND B.TransDate < DATEADD(yy, 1, CONVERT(DATETIME, '01/01/<YEAR>'))
