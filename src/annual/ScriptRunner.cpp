@@ -26,6 +26,10 @@ int runChapterScript(db::Connection& connection, common::Log& log, const ScriptR
         connection.setDefaultDatabase(run.database);
         connection.setCommandTimeout(ScriptTimeoutSeconds);
 
+        // An empty box (a chapter whose script file is missing) has nothing to run: it must not
+        // empty the year.
+        if (sql.trimmed().isEmpty())
+            throw db::Error(QStringLiteral("The chapter has no script to run."), sql);
         db::Recordset source = connection.query(sql, db::CursorType::Dynamic, db::LockType::ReadOnly);
         // Every source row is read before the year's rows are replaced, so that a script reading
         // its own chapter's table sees the previous rows.

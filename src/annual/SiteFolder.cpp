@@ -30,7 +30,14 @@ bool copyMissing(const QString& fromFolder, const QString& toFolder, QString* er
 
 } // namespace
 
-SiteFolder::SiteFolder(QString path) : path_(std::move(path)) {}
+SiteFolder::SiteFolder(QString path) : path_(std::move(path)), installedTemplates_(installedTemplatesFolder())
+{
+}
+
+SiteFolder::SiteFolder(QString path, QString installedTemplates)
+    : path_(std::move(path)), installedTemplates_(std::move(installedTemplates))
+{
+}
 
 QString SiteFolder::defaultPath()
 {
@@ -87,17 +94,12 @@ QString SiteFolder::reportPath(const QString& year) const
 
 bool SiteFolder::prepare(QString* error) const
 {
-    return prepareFrom(installedTemplatesFolder(), error);
-}
-
-bool SiteFolder::prepareFrom(const QString& templatesFolder, QString* error) const
-{
     if (!QDir().mkpath(templateFolder()) || !QDir().mkpath(scriptFolder())) {
         if (error) *error = QStringLiteral("Cannot create the folder %1").arg(templateFolder());
         return false;
     }
-    if (templatesFolder.isEmpty()) return true;
-    return copyMissing(templatesFolder, templateFolder(), error);
+    if (installedTemplates_.isEmpty()) return true;
+    return copyMissing(installedTemplates_, templateFolder(), error);
 }
 
 } // namespace annual

@@ -10,7 +10,10 @@ namespace annual {
 class SiteFolder
 {
 public:
+    // A site folder whose installed templates are installedTemplatesFolder().
     explicit SiteFolder(QString path);
+    // A site folder with the installed templates in another folder (none when empty).
+    SiteFolder(QString path, QString installedTemplates);
 
     // The default site folder under the user's data folder.
     static QString defaultPath();
@@ -19,6 +22,7 @@ public:
     static QString installedTemplatesFolder();
 
     QString path() const { return path_; }
+    QString installedTemplates() const { return installedTemplates_; }
     QString scriptFolder() const;                      // <site>/SCR
     QString templateFolder() const;                    // <site>/SCR/BASE
     QString scriptPath(int chapter) const;             // <site>/SCR/<n>.sql
@@ -29,11 +33,10 @@ public:
     // Creates the folders and copies the installed templates that SCR/BASE/ lacks (never overwrites
     // a file of the site). Returns false with *error set when the folder cannot be written.
     bool prepare(QString* error = nullptr) const;
-    // As prepare(), from a given templates folder (tests).
-    bool prepareFrom(const QString& templatesFolder, QString* error = nullptr) const;
 
 private:
     QString path_;
+    QString installedTemplates_;
 };
 
 } // namespace annual

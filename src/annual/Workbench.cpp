@@ -316,10 +316,15 @@ Workbench::BatchResult Workbench::processAll()
         case Route::Chapter5Processor:
         case Route::Chapter9Processor:
         case Route::Chapter12Processor:
-            runChapterProcessor(n);
+            if (!hasChapterProcessor(n)) {
+                logChapterUnavailable(n);
+                result.unavailable << n;
+            } else if (!runChapterProcessor(n)) {
+                result.failed << n;
+            }
             break;
         case Route::Script:
-            if (n != 4 && definition(n).processEnabled) processScript(n);
+            if (n != 4 && definition(n).processEnabled && !processScript(n)) result.failed << n;
             break;
         case Route::FilledByChapter5:
         case Route::None:
@@ -330,7 +335,11 @@ Workbench::BatchResult Workbench::processAll()
         const QDateTime now = QDateTime::currentDateTime();
         services_.log.add(QString::number(start.secsTo(now)));
         start = now;
-        if (stopRequested_) break;
+        result.lastChapter = n;
+        if (stopRequested_) {
+            result.stopped = true;
+            break;
+        }
         emit progressChanged(n);
         services_.ui.progress(n, ChapterCount);
     }
