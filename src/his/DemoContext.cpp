@@ -27,10 +27,16 @@ TableWriter& DemoContext::writer(const char* database, const char* table)
     if (found == writers_.end()) {
         found = writers_
                     .emplace(key, std::make_unique<TableWriter>(connection, QLatin1String(database),
-                                                                QLatin1String(table)))
+                                                                QLatin1String(table), QStringList(), 50))
                     .first;
     }
     return *found->second;
+}
+
+void DemoContext::flush()
+{
+    for (auto& [name, writer] : writers_)
+        writer->flush();
 }
 
 } // namespace his

@@ -54,8 +54,10 @@ public:
     // The first moment after the data: admissions still open then have no discharge.
     Stamp endOfData() const { return Stamp::at(QDate(options.lastYear + 1, 1, 1)); }
 
-    // The writer of a table, made on first use.
+    // The writer of a table, made on first use; it sends many rows per statement, so flush()
+    // before the transaction commits.
     TableWriter& writer(const char* database, const char* table);
+    void flush();
 
     PersonRegistry persons;
     std::vector<Encounter> encounters; // of the year being generated

@@ -126,6 +126,7 @@ void createDemoHospital(const QString& dataFolder, const DemoOptions& requested,
         generateAncillaries(context, year);
         generateBilling(context, year);
         if (!priorDecember) generateExpenses(context, year);
+        context.flush();
         transaction.commit();
     }
     context.encounters.clear();
