@@ -114,14 +114,13 @@ int runGui(int argc, char** argv)
     if (loadAfterSignIn(state, gui) != StartResult::Ready) return 1;
 
     annual::SiteFolder site(parser.isSet(kSite) ? parser.value(kSite) : annual::SiteFolder::defaultPath());
-    QString siteError;
-    if (!site.prepare(&siteError))
-        gui.message(siteError, QStringLiteral("Notification"), common::Icon::Exclamation);
-
     QSettings settings(QStringLiteral("KORVAL"), QStringLiteral("VELMAR"));
     annual::Workbench workbench({connection, gui, state.currentUser, settings, state.hospitalConfig,
                                  [&state] { return state.dohSetup.newbornCode(); }},
                                 site);
+    QString siteError;
+    if (!workbench.prepareSite(&siteError))
+        gui.message(siteError, QStringLiteral("Notification"), common::Icon::Exclamation);
     ui::frmDOHReports window(workbench, {gui,
                                          &state.currentUser.logLines(),
                                          state.currentUser.korvalClasses(),

@@ -149,7 +149,8 @@ void frmDOHReports::wireWorkbench()
                 [this, n] { workbench_.processScript(n); });
         connect(p->displayButton(), &QPushButton::clicked, &workbench_, [this, n] { workbench_.display(n); });
         if (p->processV2Button())
-            connect(p->processV2Button(), &QPushButton::clicked, this, [this, n] { processV2(n); });
+            connect(p->processV2Button(), &QPushButton::clicked, &workbench_,
+                    [this, n] { workbench_.processV2(n); });
         if (p->preProcessButton())
             connect(p->preProcessButton(), &QPushButton::clicked, this, &frmDOHReports::processDetailed);
         connect(p, &frmDOHReportsChapterPage::scriptEdited, &workbench_, &annual::Workbench::setScript);
@@ -229,19 +230,11 @@ void frmDOHReports::showTotals()
                             2 * totals_->frameWidth());
 }
 
-void frmDOHReports::processV2(int n)
-{
-    if (n != 4 && !workbench_.hasChapterProcessor(n)) {
-        notAvailable(QStringLiteral("The chapter %1 processor").arg(n));
-        return;
-    }
-    workbench_.processV2(n);
-}
-
 void frmDOHReports::processDetailed()
 {
     if (!workbench_.hasChapterProcessor(5)) {
-        notAvailable(QStringLiteral("The chapter 5 processor"));
+        services_.ui.message(annual::Workbench::chapterUnavailableText(5), QStringLiteral("Notification"),
+                             common::Icon::Information);
         return;
     }
     workbench_.runChapterProcessor(5);
@@ -252,8 +245,7 @@ void frmDOHReports::regen()
 {
     const int n = chapterLabel_->text().toInt();
     if (n < 1 || n > annual::ChapterCount) return;
-    const annual::RegenResult result = workbench_.regen(n);
-    if (!result.ok()) services_.ui.message(result.error, QStringLiteral("Regen"), common::Icon::Exclamation);
+    workbench_.regen(n);
 }
 
 void frmDOHReports::notAvailable(const QString& what)

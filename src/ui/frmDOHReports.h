@@ -80,7 +80,6 @@ private:
     frmDOHReportsChapterPage* page(int n) const { return pages_.at(std::size_t(n - 1)); }
     int twips(int value) const;
 
-    void processV2(int n);
     void processDetailed();
     void yearEdited(const QString& text);
     void showTotals();

@@ -1,0 +1,150 @@
+// The workbench's buttons running computations: a script chapter's Process and ShowData, the
+// totals, Process ALL with Stop and the HTML export.
+#include "support/DemoFixture.h"
+#include "workbench_fixture.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+namespace workbench_test {
+namespace {
+
+// Chapter 11's script for the tests: the year's discharges per service, the code column NULL.
+const QString kDischargesPerService =
+    QStringLiteral("/* Discharges per service */\r\n"
+                   "SELECT ServiceID AS ERConsultations, COUNT(1) AS Number, NULL AS ICD10Code\r\n"
+                   "FROM Patient_Data..tbPatient WITH (NOLOCK)\r\n"
+                   "WHERE DcrDate >= '01/01/<YEAR>' AND DcrDate <= '12/31/<YEAR> 23:59:59'\r\n"
+                   "GROUP BY ServiceID ORDER BY ServiceID\r\n");
+
+QString demoYear()
+{
+    return QString::number(testing_support::demoLastYear());
+}
+
+TEST_F(WorkbenchWindowTest, ProcessRunsTheScriptForTheYearAndShowDataShowsItsRows)
+{
+    writeScript(11, kDischargesPerService);
+    openWindow();
+    auto* year = find<QLineEdit>(QStringLiteral("txtYear"));
+    year->setText(demoYear());
+    find<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(10);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("lblChapter"))->text(), QStringLiteral("11"));
+
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdProcess_11")), Qt::LeftButton);
+
+    const QString yearRange =
+        QStringLiteral("DcrDate >= '01/01/%1' AND DcrDate <= '12/31/%1 23:59:59'").arg(demoYear());
+    db::Recordset expected = connection->query(
+        QStringLiteral("SELECT (SELECT COUNT(1) FROM Patient_Data..tbPatient WHERE %1), "
+                       "(SELECT COUNT(1) FROM (SELECT ServiceID FROM Patient_Data..tbPatient WHERE %1 "
+                       "GROUP BY ServiceID) G)")
+            .arg(yearRange));
+    const int discharges = expected.text(0).toInt();
+    const int services = expected.text(1).toInt();
+    ASSERT_GT(discharges, 0);
+    auto* grid = find<QTableView>(QStringLiteral("Grid1"));
+    ASSERT_EQ(grid->model(), workbench->grid());
+    EXPECT_EQ(grid->model()->rowCount(), services);
+    int total = 0;
+    for (const QString& n : column(*workbench->grid(), QStringLiteral("Number")))
+        total += n.toInt();
+    EXPECT_EQ(total, discharges);
+    EXPECT_EQ(column(*workbench->grid(), QStringLiteral("ICD10Code")),
+              QStringList(services, QStringLiteral("0")));
+    EXPECT_EQ(column(*workbench->grid(), QStringLiteral("ReportingYear")), QStringList(services, demoYear()));
+    EXPECT_FALSE(find<QLabel>(QStringLiteral("lblLoading"))->isVisibleTo(window.get()));
+
+    // Another chapter's display replaces the grid; ShowData brings chapter 11 back from the table.
+    writeScript(7, QStringLiteral("/* Morbidity */ SELECT 1 AS MUnder1"));
+    workbench->loadSqlFile(7);
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdDisplay_7")), Qt::LeftButton);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdDisplay_11")), Qt::LeftButton);
+    EXPECT_EQ(grid->model()->rowCount(), services);
+}
+
+TEST_F(WorkbenchWindowTest, TotalGridDataAddsTheRowsWhoseThirdColumnIsEmpty)
+{
+    // ImplementingBeds (the third column) is left NULL, so both rows count.
+    writeScript(3,
+                QStringLiteral("/* Beds */ SELECT 5 AS Abc, 2.5 AS Bor UNION ALL SELECT 7 AS Abc, 1 AS Bor"));
+    openWindow();
+    find<QLineEdit>(QStringLiteral("txtYear"))->setText(QStringLiteral("2023"));
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdProcess_3")), Qt::LeftButton);
+    ASSERT_EQ(workbench->grid()->rowCount(), 2);
+
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdTotal")), Qt::LeftButton);
+    auto* totals = find<QTableView>(QStringLiteral("GridT"));
+    ASSERT_EQ(totals->model(), workbench->totals());
+    EXPECT_EQ(totals->model()->rowCount(), 1);
+    EXPECT_EQ(totals->model()->columnCount(), workbench->grid()->columnCount());
+    EXPECT_EQ(column(*workbench->totals(), QStringLiteral("Abc")), QStringList{QStringLiteral("12")});
+    EXPECT_EQ(column(*workbench->totals(), QStringLiteral("Bor")), QStringList{QStringLiteral("3.5")});
+}
+
+TEST_F(WorkbenchWindowTest, ProcessAllStoppedDuringChapterThreeEndsAfterItWithDone)
+{
+    writeScript(1, QStringLiteral("/* General */ SELECT 1 AS ServiceCapability"));
+    writeScript(3, QStringLiteral("/* Beds */ SELECT 5 AS Abc"));
+    openWindow();
+    find<QLineEdit>(QStringLiteral("txtYear"))->setText(QStringLiteral("2023"));
+    auto* stop = find<QPushButton>(QStringLiteral("cmdStop"));
+    QObject::connect(workbench.get(), &annual::Workbench::currentChapterChanged, stop, [stop](int n) {
+        if (n == 3) QTest::mouseClick(stop, Qt::LeftButton);
+    });
+    log.lines.clear();
+
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdProcessALL")), Qt::LeftButton);
+
+    QStringList chapters;
+    for (const QString& line : log.lines)
+        if (line.startsWith(QLatin1String("CHAPTER "))) chapters << line;
+    EXPECT_EQ(chapters, (QStringList{"CHAPTER 1", "CHAPTER 2", "CHAPTER 3"}));
+    // Each chapter's line is followed, later, by its duration in whole seconds.
+    const qsizetype third = log.lines.indexOf(QStringLiteral("CHAPTER 3"));
+    ASSERT_GE(third, 0);
+    bool ok = false;
+    log.lines.constLast().toInt(&ok);
+    EXPECT_TRUE(ok) << log.lines.constLast().toStdString();
+    ASSERT_FALSE(recorder.messages.empty());
+    EXPECT_EQ(recorder.messages.back().text, QStringLiteral("Done."));
+    EXPECT_EQ(find<QProgressBar>(QStringLiteral("Bar1"))->value(), 2);
+    EXPECT_EQ(find<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), 2);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("lblChapter"))->text(), QStringLiteral("3"));
+    // Chapter 3 ran before the stop took effect: its rows are on the grid.
+    EXPECT_EQ(column(*workbench->grid(), QStringLiteral("Abc")), QStringList{QStringLiteral("5")});
+}
+
+TEST_F(WorkbenchWindowTest, ShowDataWritesTheYearsReportAndOpensIt)
+{
+    writeScript(11, kDischargesPerService);
+    openWindow();
+    find<QLineEdit>(QStringLiteral("txtYear"))->setText(demoYear());
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdShowData")), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    const QFileInfo file(opened.front().toLocalFile());
+    EXPECT_EQ(file.fileName(), QStringLiteral("DOH_RPT_%1.html").arg(demoYear()));
+    EXPECT_TRUE(file.exists());
+    EXPECT_TRUE(find<QTableView>(QStringLiteral("Grid1"))->isVisibleTo(window.get()));
+    EXPECT_EQ(find<QProgressBar>(QStringLiteral("Bar1"))->value(), 22);
+}
+
+TEST_F(WorkbenchWindowTest, ScriptLoadErrorOpensTheConfigurationScreenOnItsScriptTab)
+{
+    writeScript(2, QString()); // a file with no field
+    openWindow();
+    ASSERT_FALSE(recorder.messages.empty());
+    EXPECT_EQ(recorder.messages.front().text, annual::Workbench::LoadErrorMessage);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !profileTabs.isEmpty(); }, 10000));
+    EXPECT_EQ(profileTabs, QList<int>{annual::Workbench::ProfileScriptTab});
+}
+
+} // namespace
+} // namespace workbench_test
