@@ -324,6 +324,34 @@ const RunCase runCases[] = {
      "GROUP BY "
      "X.ServiceID HAVING COUNT(*) >= 1 ORDER BY X.ServiceID",
      "10|2;13|1;23|1"},
+    // The chapter 5 discharge query (Part 4.1 pieces joined), unqualified columns across the join.
+    {"discharge query",
+     "SELECT Birthdate, AdmDate,  0 AS AGE,  isWellBaby,  Patient.ServiceID,  '' AS DOH_SERVICE,  '' AS "
+     "AccommodationTypeID, '' AS PayORService, '' AS ServiceType, ResultID, DispositionID,'0' AS R,'0' AS "
+     "H,'0' AS "
+     "T,'0' AS A,'0' AS U,'0' AS DiedLTE48,'0' AS DiedGT48,DcrDate,'0' As LengthOfStay, Patient.IDNum as "
+     "IDNum,  '' AS "
+     "NonPHICPay, '' AS NonPHICService, '' AS PHICPay, '' AS PHICMember, '' AS PHICIndigent, '' AS HMO, '' "
+     "AS OWWA, "
+     "'' AS IsPedia, '' AS Reserved, Patient.AccountNum,    Patient.HospNum,    Patient.HospPlan AS HospPlan "
+     "    FROM "
+     "        Patient_Data..tbPatient Patient   WITH (NOLOCK)  LEFT JOIN    Patient_Data..tbMaster  Master   "
+     " WITH "
+     "(NOLOCK) ON Patient.HospNum = Master.HospNum  WHERE Patient.DcrDate between "
+     "CONVERT(DATETIME,'1/1/2023') AND  "
+     "CONVERT(DATETIME,'12/31/2023 23:59:59.000') AND Patient.IDNum = 'P1'",
+     "1980-02-03 00:00:00|2022-12-30 10:00:00|0|0|10|||||NULL|1|0|0|0|0|0|0|0|2023-01-05 "
+     "09:00:00|0|P1||||||||||NULL|H1|NULL"},
+    {"discharge count",
+     "SELECT COUNT(1) FROM  Patient_Data..tbPatient Patient   WITH (NOLOCK)  WHERE Patient.DcrDate "
+     "between CONVERT(DATETIME,'1/1/2023') AND  CONVERT(DATETIME,'12/31/2023 23:59:59.000') ",
+     "4"},
+    {"mother look-up", "SELECT TOP 1 1 from Patient_Data..tbPatient WITH (NOLOCK) WHERE MotherIDNum = 'p2'",
+     "1"},
+    {"earlier visit with a converted date text",
+     "select 1  FROM Patient_Data..tbPatient   WITH (NOLOCK)  where HospNum = 'H2' AND IDNUM<>'P9' AND "
+     "ADMDATE<CONVERT(DATETIME,'2023-03-01 09:00:00') ",
+     "1"},
     {"UNION with a TOP in one member",
      "SELECT TOP 1 IDNum FROM tbPatient ORDER BY IDNum UNION ALL SELECT 'Z'", "P1;Z"},
 };
@@ -393,6 +421,50 @@ const ErrorCase errorCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, FailsLikeSqlServer, ::testing::ValuesIn(errorCases));
+
+TEST_F(SmallHospital, LookupTablesOfTheProfileAndSetup)
+{
+    hospital.run(QStringLiteral(
+        "CREATE TABLE Patient_Data..tbDOH_ServiceCapability (scCode int, scDesc varchar(100))"));
+    hospital.run(
+        QStringLiteral("INSERT INTO Patient_Data..tbDOH_ServiceCapability (scCode, scDesc) VALUES (2, "
+                       "'Specialty'), (1, 'General'), (3, 'Trauma')"));
+    EXPECT_EQ(hospital.run(
+                  QStringLiteral("Select scCode,scDesc From Patient_Data..tbDOH_ServiceCapability  ORDER BY "
+                                 "scCode asc")),
+              (QStringList{QStringLiteral("1|General"), QStringLiteral("2|Specialty"),
+                           QStringLiteral("3|Trauma")}));
+    hospital.run(QStringLiteral("CREATE TABLE Patient_Data..tbHospitalInfo (COMPANY varchar(100), ADDRESS1 "
+                                "varchar(100), NewbornServiceID varchar(5), PediaAgeLimit int)"));
+    hospital.run(
+        QStringLiteral("INSERT INTO Patient_Data..tbHospitalInfo VALUES ('St. Jude', 'Manila', '13', 14)"));
+    EXPECT_EQ(hospital.run(QStringLiteral(
+                  "Select NewbornServiceID,PediaAgeLimit From Patient_Data..tbhospitalinfo WITH "
+                  "(NOLOCK) ")),
+              QStringList{QStringLiteral("13|14")});
+    EXPECT_EQ(hospital.run(QStringLiteral("SELECT COMPANY, ADDRESS1 FROM Patient_Data..tbHospitalInfo")),
+              QStringList{QStringLiteral("St. Jude|Manila")});
+}
+
+TEST_F(SmallHospital, IncludeClausesOfTheTestingChapter)
+{
+    hospital.run(
+        QStringLiteral("CREATE TABLE LABORATORY..tbLABMaster (TransDate datetime, SectionID varchar(5), "
+                       "RequestStatus varchar(5), ItemID varchar(10))"));
+    hospital.run(
+        QStringLiteral("INSERT INTO LABORATORY..tbLABMaster VALUES ('01/15/2023 10:00', 'B', 'W', '317'), "
+                       "('02/15/2023', 'E', 'W', '262'), ('03/15/2023', 'e', 'w', '262'), ('1/1/2024', 'B', "
+                       "'W', '317'), ('5/5/2023', 'A', 'W', '317')"));
+    const QString year = QStringLiteral(" WHERE TransDate >= '1/1/2023' AND TransDate < '1/1/2024' AND ");
+    EXPECT_EQ(hospital.run(
+                  QStringLiteral("SELECT COUNT(1) FROM LABORATORY..tbLABMaster WITH (NOLOCK)") + year +
+                  QStringLiteral("SectionID NOT IN ('A','C','H') AND RequestStatus = 'W' AND ItemID='317'")),
+              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(
+        hospital.run(QStringLiteral("SELECT COUNT(1) FROM LABORATORY..tbLABMaster WITH (NOLOCK)") + year +
+                     QStringLiteral("SectionID IN ('E') AND ItemId IN ('262') AND RequestStatus = 'W'")),
+        QStringList{QStringLiteral("2")});
+}
 
 TEST_F(SmallHospital, NumbersKeepPlus)
 {

@@ -159,4 +159,93 @@ const Case statementCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Texts, TranslateStatement, ::testing::ValuesIn(statementCases));
 
+TEST(TranslateBatch, SplitsStatementsButKeepsInsertSelectWhole)
+{
+    const auto steps =
+        translate(QStringLiteral("SET NOCOUNT ON\n"
+                                 "INSERT INTO tbX (a) SELECT b FROM tbY UNION ALL SELECT c FROM tbZ\n"
+                                 "DELETE FROM tbY; SELECT 1\nGO\nSELECT 2"),
+                  hospitalContext());
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[0].sql,
+              QStringLiteral(R"(INSERT INTO "tbX" ("a") SELECT b FROM "tbY" UNION ALL SELECT c FROM "tbZ")"));
+    EXPECT_EQ(steps[1].sql, QStringLiteral(R"(DELETE FROM "tbY")"));
+    EXPECT_EQ(steps[2].sql, QStringLiteral("SELECT 1"));
+    EXPECT_EQ(steps[3].sql, QStringLiteral("SELECT 2"));
+}
+
+TEST(TranslateBatch, IfNotExistsBecomesAConditionalStep)
+{
+    const auto steps =
+        translate(QStringLiteral(" IF NOT EXISTS (SELECT top 1 1 FROM PATIENT_DATA..tbDOH_HospitalInfo) "
+                                 " BEGIN  INSERT INTO PATIENT_DATA..tbDOH_HospitalInfo (HospitalID) SELECT 1 "
+                                 " END  ELSE BEGIN DELETE FROM tbX; SELECT 2 END"),
+                  hospitalContext());
+    ASSERT_EQ(steps.size(), 1u);
+    const Step& step = steps[0];
+    EXPECT_EQ(step.kind, Step::Kind::If);
+    EXPECT_TRUE(step.negate);
+    EXPECT_EQ(step.sql, QStringLiteral(R"(SELECT 1 FROM patient_data."tbDOH_HospitalInfo" LIMIT 1)"));
+    ASSERT_EQ(step.then.size(), 1u);
+    EXPECT_EQ(step.then[0].sql,
+              QStringLiteral(R"(INSERT INTO patient_data."tbDOH_HospitalInfo" ("HospitalID") SELECT 1)"));
+    ASSERT_EQ(step.otherwise.size(), 2u);
+    EXPECT_EQ(step.otherwise[1].sql, QStringLiteral("SELECT 2"));
+}
+
+TEST(TranslateBatch, DropChecksTheTableWhenItRuns)
+{
+    const auto steps =
+        translate(QStringLiteral("DROP TABLE Reports.[dbo].[tbHospitalConfig] "), hospitalContext());
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].kind, Step::Kind::If);
+    EXPECT_TRUE(steps[0].negate);
+    EXPECT_EQ(steps[1].sql, QStringLiteral(R"(DROP TABLE reports."tbHospitalConfig")"));
+}
+
+struct ErrorCase
+{
+    const char* tsql;
+    const char* error;
+};
+
+class TranslateError : public ::testing::TestWithParam<ErrorCase>
+{
+};
+
+TEST_P(TranslateError, NamesTheConstruct)
+{
+    EXPECT_EQ(errorOf(QString::fromUtf8(GetParam().tsql)).toStdString(), GetParam().error);
+}
+
+const ErrorCase errorCases[] = {
+    {"SELECT * FROM Pharmacy..tbDrug", "Invalid object name 'Pharmacy..tbDrug'."},
+    {"SELECT * FROM Reports.sales.tbX", "Invalid object name 'Reports.sales.tbX'."},
+    {"DECLARE @n int SET @n = 1", "The embedded database does not support the T-SQL construct DECLARE."},
+    {"SELECT TOP 5 WITH TIES * FROM t ORDER BY a",
+     "The embedded database does not support the T-SQL construct TOP ... WITH TIES."},
+    {"SELECT a FROM t CROSS APPLY f(a)", "The embedded database does not support the T-SQL construct APPLY."},
+    {"MERGE INTO t USING u ON 1 = 1", "The embedded database does not support the T-SQL construct MERGE."},
+    {"SELECT 'x' + 'y'",
+     "The embedded database does not support the T-SQL construct + joining texts (use CONCAT)."},
+    {"SELECT DATENAME(month, d) FROM t",
+     "The embedded database does not support the T-SQL construct function DATENAME."},
+    {"SELECT DATEDIFF(fortnight, a, b) FROM t",
+     "The embedded database does not support the T-SQL construct date part fortnight."},
+    {"SELECT * FROM t WHERE a LIKE '[ab]%'",
+     "The embedded database does not support the T-SQL construct LIKE pattern with [ ] character sets."},
+    {"EXEC ('SELECT 1')",
+     "The embedded database does not support the T-SQL construct EXEC of a dynamic SQL text."},
+    {"INSERT INTO t EXEC p", "The embedded database does not support the T-SQL construct INSERT ... EXEC."},
+    {"UPDATE t SET a = 1 OUTPUT inserted.a",
+     "The embedded database does not support the T-SQL construct OUTPUT."},
+    {"SELECT CONVERT(XML, a) FROM t",
+     "The embedded database does not support the T-SQL construct conversion to XML."},
+    {"SELECT * FROM t FOR XML AUTO", "The embedded database does not support the T-SQL construct FOR XML."},
+    {"SET DATEFORMAT dmy", "The embedded database does not support the T-SQL construct SET DATEFORMAT."},
+    {"SELECT 'open", "Unclosed quotation mark in the statement."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, TranslateError, ::testing::ValuesIn(errorCases));
+
 } // namespace

@@ -105,6 +105,7 @@ private:
     size_t nameReference(SqlText& out, size_t i, size_t end);
     bool isHintGroup(size_t open, size_t end) const;
     QString selectMember(size_t begin, size_t end, SelectInto* into, QString* limit);
+    void selectList(SqlText& out, size_t begin, size_t end);
 
     const Tokens& t_;
     const Context& context_;

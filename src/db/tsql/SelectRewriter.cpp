@@ -1,6 +1,7 @@
 // SELECT statements: TOP becomes LIMIT on the SELECT it belongs to, SELECT ... INTO names a new
 // table, compound SELECTs keep each member's own TOP.
 #include "db/Error.h"
+#include "db/tsql/Keywords.h"
 #include "db/tsql/Rewriter.h"
 
 namespace db::tsql {
@@ -94,21 +95,44 @@ QString Rewriter::selectMember(size_t begin, size_t end, SelectInto* into, QStri
         if (i + 1 < end && t_[i].isWord("WITH") && t_[i + 1].isWord("TIES"))
             fail(QStringLiteral("TOP ... WITH TIES"));
     }
-    const size_t intoAt = findWord(i, end, "INTO");
-    if (intoAt < end) {
+    // The select list ends at the first clause word at depth zero.
+    size_t listEnd = end;
+    for (const char* word : {"INTO", "FROM", "WHERE", "GROUP", "HAVING", "ORDER"}) {
+        listEnd = std::min(listEnd, findWord(i, end, word));
+    }
+    selectList(out, i, listEnd);
+    size_t rest = listEnd;
+    if (listEnd < end && t_[listEnd].isWord("INTO")) {
         if (!into) fail(QStringLiteral("SELECT ... INTO inside another statement"));
-        if (intoAt + 1 >= end || !t_[intoAt + 1].isName()) {
+        if (listEnd + 1 >= end || !t_[listEnd + 1].isName()) {
             throw Error(QStringLiteral("Incorrect syntax near 'INTO'."), sql_);
         }
-        const QualifiedName target = readName(intoAt + 1, end);
+        const QualifiedName target = readName(listEnd + 1, end);
         into->present = true;
         into->table = tableName(target, true);
-        clause(out, i, intoAt);
-        clause(out, target.end, end);
-    } else {
-        clause(out, i, end);
+        rest = target.end;
     }
+    clause(out, rest, end);
     return out.text();
+}
+
+void Rewriter::selectList(SqlText& out, size_t begin, size_t end)
+{
+    bool first = true;
+    for (const auto& [b, e] : splitList(begin, end)) {
+        if (!first) out.add(QStringLiteral(","));
+        first = false;
+        // T-SQL's "alias = expression" item (a select item is never a comparison in T-SQL).
+        if (b + 2 < e && t_[b + 1].isSymbol("=") &&
+            (t_[b].is(Token::Type::QuotedName) || t_[b].is(Token::Type::String) ||
+             (t_[b].is(Token::Type::Word) && !isReserved(t_[b].text)))) {
+            clause(out, b + 2, e);
+            out.add(QStringLiteral("AS"));
+            out.add(quotedName(t_[b].text));
+            continue;
+        }
+        clause(out, b, e);
+    }
 }
 
 } // namespace db::tsql
