@@ -42,19 +42,21 @@ QString dischargeQuery(const QString& year)
 // The same query written by hand for SQLite.
 QByteArray rawQuery(const QString& year)
 {
-    return QStringLiteral(
-               "SELECT Birthdate, AdmDate, 0 AS AGE, isWellBaby, Patient.ServiceID, '' AS DOH_SERVICE, '' AS "
-               "AccommodationTypeID, '' AS PayORService, '' AS ServiceType, ResultID, DispositionID, '0' AS "
-               "R, '0' AS "
-               "H, '0' AS T, '0' AS A, '0' AS U, '0' AS DiedLTE48, '0' AS DiedGT48, DcrDate, '0' AS "
-               "LengthOfStay, "
-               "Patient.IDNum AS IDNum, '' AS NonPHICPay, '' AS NonPHICService, '' AS PHICPay, '' AS "
-               "PHICMember, '' AS "
-               "PHICIndigent, '' AS HMO, '' AS OWWA, '' AS IsPedia, '' AS Reserved, Patient.AccountNum, "
-               "Patient.HospNum, Patient.HospPlan AS HospPlan FROM patient_data.tbPatient Patient LEFT JOIN "
-               "patient_data.tbMaster Master ON Patient.HospNum = Master.HospNum WHERE Patient.DcrDate "
-               "BETWEEN '") +
-           year + QStringLiteral("-01-01 00:00:00' AND '") + year + QStringLiteral("-12-31 23:59:59'");
+    return (QStringLiteral(
+                "SELECT Birthdate, AdmDate, 0 AS AGE, isWellBaby, Patient.ServiceID, '' AS DOH_SERVICE, '' "
+                "AS "
+                "AccommodationTypeID, '' AS PayORService, '' AS ServiceType, ResultID, DispositionID, '0' AS "
+                "R, '0' AS "
+                "H, '0' AS T, '0' AS A, '0' AS U, '0' AS DiedLTE48, '0' AS DiedGT48, DcrDate, '0' AS "
+                "LengthOfStay, "
+                "Patient.IDNum AS IDNum, '' AS NonPHICPay, '' AS NonPHICService, '' AS PHICPay, '' AS "
+                "PHICMember, '' AS "
+                "PHICIndigent, '' AS HMO, '' AS OWWA, '' AS IsPedia, '' AS Reserved, Patient.AccountNum, "
+                "Patient.HospNum, Patient.HospPlan AS HospPlan FROM patient_data.tbPatient Patient LEFT JOIN "
+                "patient_data.tbMaster Master ON Patient.HospNum = Master.HospNum WHERE Patient.DcrDate "
+                "BETWEEN '") +
+            year + QStringLiteral("-01-01 00:00:00' AND '") + year + QStringLiteral("-12-31 23:59:59'"))
+        .toUtf8();
 }
 
 struct Run
