@@ -13,8 +13,9 @@ QStringList contents(db::Connection& connection)
 {
     QStringList lines;
     for (const his::TableDef* table : his::allTables()) {
-        db::Recordset rows = connection.query(
-            QStringLiteral("SELECT * FROM %1..%2").arg(QLatin1String(table->database), QLatin1String(table->name)));
+        db::Recordset rows =
+            connection.query(QStringLiteral("SELECT * FROM %1..%2")
+                                 .arg(QLatin1String(table->database), QLatin1String(table->name)));
         lines << QLatin1String(table->name);
         for (; !rows.eof(); rows.moveNext()) {
             QStringList fields;
@@ -43,7 +44,8 @@ TEST(DemoCreation, SameSeedGivesTheSameDataAndAnotherSeedOtherData)
     QTemporaryDir again;
     const QStringList second = createAndRead(1, again);
     ASSERT_EQ(first.size(), second.size());
-    for (qsizetype i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "line " << i;
+    for (qsizetype i = 0; i < first.size(); ++i)
+        ASSERT_EQ(first[i], second[i]) << "line " << i;
 
     QTemporaryDir other;
     EXPECT_NE(first, createAndRead(2, other));
@@ -59,10 +61,11 @@ TEST(DemoCreation, CreatingAgainReplacesTheEarlierHospital)
     options.lastYear = 2022;
     his::createDemoHospital(folder.path(), options);
     auto connection = his::openEmbeddedHospital(folder.path());
-    db::Recordset rows = connection->query(QStringLiteral(
-        "SELECT COUNT(1) FROM Patient_Data..tbPatient WHERE AdmDate < '01/01/2021'"));
+    db::Recordset rows = connection->query(
+        QStringLiteral("SELECT COUNT(1) FROM Patient_Data..tbPatient WHERE AdmDate < '01/01/2021'"));
     EXPECT_EQ(rows.text(0), QStringLiteral("0"));
-    db::Recordset info = connection->query(QStringLiteral("SELECT COUNT(1) FROM Patient_Data..tbHospitalInfo"));
+    db::Recordset info =
+        connection->query(QStringLiteral("SELECT COUNT(1) FROM Patient_Data..tbHospitalInfo"));
     EXPECT_EQ(info.text(0), QStringLiteral("1"));
 }
 
@@ -86,9 +89,10 @@ TEST(DemoCreation, SizeNames)
         bool ok;
         his::DemoSize size;
     };
-    for (const Case& c : {Case{"small", true, his::DemoSize::Small}, Case{"Medium", true, his::DemoSize::Medium},
-                          Case{" large ", true, his::DemoSize::Large}, Case{"huge", false, his::DemoSize::Small},
-                          Case{"", false, his::DemoSize::Small}}) {
+    for (const Case& c :
+         {Case{"small", true, his::DemoSize::Small}, Case{"Medium", true, his::DemoSize::Medium},
+          Case{" large ", true, his::DemoSize::Large}, Case{"huge", false, his::DemoSize::Small},
+          Case{"", false, his::DemoSize::Small}}) {
         his::DemoSize size = his::DemoSize::Small;
         EXPECT_EQ(his::parseDemoSize(QLatin1String(c.text), &size), c.ok) << c.text;
         if (c.ok) EXPECT_EQ(size, c.size) << c.text;
