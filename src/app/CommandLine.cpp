@@ -1,10 +1,11 @@
 #include "app/CommandLine.h"
 
+#include "app/AnnualCommands.h"
 #include "app/CliSupport.h"
 #include "app/ConfigCommands.h"
 #include "app/DemoCommand.h"
+#include "app/Gui.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <functional>
 #include <memory>
@@ -25,6 +26,11 @@ const std::vector<Command>& commands()
     static const std::vector<Command> table{
         {"demo", "create the demo hospital in a data folder, or print what a data folder holds",
          &runDemoCommand},
+        {"config", "write, reload, reset or show the configuration table", &runConfigCommand},
+        {"setup", "show or set the DOH setup (pediatric age, newborn and surgery codes)", &runSetupCommand},
+        {"annual", "compute, show or export the annual report's chapters for a year", &runAnnualCommand},
+        {"scripts", "regenerate the chapter scripts of the site folder from their templates",
+         &runScriptsCommand},
     };
     return table;
 }
@@ -74,15 +80,14 @@ int runProgram(int argc, char** argv)
             return c.run(commandArgs);
         }
     }
-    if (!first.isEmpty()) {
+    if (!first.isEmpty() && !first.startsWith(QLatin1String("--"))) {
         QCoreApplication application(argc, argv);
         err() << "velmar: unknown command " << first << "\n";
         printUsage(err());
         return 2;
     }
-    QApplication application(argc, argv);
-    printUsage(out());
-    return 0;
+    // No command: the program's window (sign-in, start-up, then the workbench).
+    return runGui(argc, argv);
 }
 
 } // namespace app
