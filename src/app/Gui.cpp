@@ -86,15 +86,22 @@ int runGui(int argc, char** argv)
     if (!QCoreApplication::instance()) ownApplication = std::make_unique<QApplication>(argc, argv);
 
     QCommandLineParser parser;
-    parser.addHelpOption();
+    const QCommandLineOption help = parser.addHelpOption();
     addConnectionOptions(parser);
     parser.addOption({kSite,
                       QStringLiteral("Site folder (chapter scripts, reports). Default: %1.")
                           .arg(annual::SiteFolder::defaultPath()),
                       QStringLiteral("DIR")});
-    if (!parser.parse(QCoreApplication::arguments())) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (!parser.parse(arguments)) {
         err() << parser.errorText() << "\n" << Qt::flush;
         return 2;
+    }
+    if (parser.isSet(help)) {
+        out() << parser.helpText() << Qt::flush;
+        return 0;
     }
     if (parser.isSet(QStringLiteral("data")) && parser.isSet(QStringLiteral("odbc"))) {
         err() << "Give either --data or --odbc, not both.\n" << Qt::flush;

@@ -1,6 +1,7 @@
 // Sign-in of the current-user component: refusals, cancelling, the log, and the program itself
 // ending without a window when sign-in is cancelled.
 #include "app/CurrentUser.h"
+#include "db/Error.h"
 #include "gui_scripted_prompt.h"
 #include "support/DemoFixture.h"
 

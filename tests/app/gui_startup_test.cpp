@@ -5,6 +5,7 @@
 #include "common/RecordingUserInterface.h"
 #include "db/Error.h"
 #include "gui_scripted_prompt.h"
+#include "profile/DemoSettings.h"
 #include "support/DemoFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ protected:
     {
         dataFolder = testing_support::copyOfSmallDemo();
         direct = testing_support::openHospital(dataFolder);
+        profile::writeDemoSettings(*direct);
     }
     app::StartResult start()
     {
@@ -69,13 +71,13 @@ TEST_F(GuiStartup, LoadsTheHeaderSwitchesFacilityCodeAndSetupInOrder)
 
     EXPECT_TRUE(state.codeSearch.searchMode());
     EXPECT_EQ(state.codeSearch.connection(), &state.currentUser.sqlconnection());
-    EXPECT_GT(state.hospitalConfig.filledCount(), 0);
+    db::Recordset configured =
+        direct->query(QStringLiteral("SELECT Data FROM Reports..tbHospitalConfig WHERE Section = 9001"));
+    EXPECT_EQ(state.hospitalConfig.data(9001), configured.text(0));
+    EXPECT_FALSE(state.hospitalConfig.data(9001).isEmpty());
     EXPECT_EQ(state.dohSetup.connection(), &state.currentUser.sqlconnection());
-    db::Recordset setup =
-        direct->query(QStringLiteral("SELECT NewBornCode FROM Patient_Data..tbMedNewDOHReportSetup"));
-    if (!setup.eof()) {
-        EXPECT_EQ(state.dohSetup.newbornCode(), setup.text(0));
-    }
+    EXPECT_EQ(state.dohSetup.newbornCode(), QStringLiteral("13"));
+    EXPECT_TRUE(recorder.messages.empty());
 }
 
 TEST_F(GuiStartup, EmptySetupTableLeavesTheOldSectionsOff)

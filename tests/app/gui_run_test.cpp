@@ -1,0 +1,99 @@
+// The program's window route run in this process: sign-in from the arguments, the start-up, the
+// workbench until it is closed; and the sign-in window cancelled.
+#include "app/Gui.h"
+#include "support/DemoFixture.h"
+#include "ui/SignInDialog.h"
+#include "ui/frmDOHReports.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs runGui with the given arguments while a watcher notes what opened, answers any box and
+// closes the workbench once it shows.
+struct GuiRun
+{
+    int exitCode = -1;
+    bool signInShown = false;
+    bool workbenchShown = false;
+    QString title;
+    QString year;
+    QString hospitalCode;
+};
+
+GuiRun runWithWatcher(const QStringList& arguments)
+{
+    GuiRun run;
+    QTimer watcher;
+    watcher.setInterval(50);
+    QObject::connect(&watcher, &QTimer::timeout, [&run] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible()) continue;
+            if (qobject_cast<ui::SignInDialog*>(w)) run.signInShown = true;
+        }
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (!qobject_cast<ui::SignInDialog*>(modal)) modal->close();
+            return;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* workbench = qobject_cast<ui::frmDOHReports*>(w);
+            if (!workbench || !workbench->isVisible()) continue;
+            run.workbenchShown = true;
+            run.title = workbench->windowTitle();
+            run.year = workbench->findChild<QLineEdit*>(QStringLiteral("txtYear"))->text();
+            run.hospitalCode = workbench->findChild<QLineEdit*>(QStringLiteral("txtHospCode"))->text();
+            workbench->close();
+        }
+    });
+    watcher.start();
+    std::vector<QByteArray> storage;
+    for (const QString& a : arguments)
+        storage.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& a : storage)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    run.exitCode = app::runGui(int(storage.size()), argv.data());
+    return run;
+}
+
+class GuiRunTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
+    QTemporaryDir site;
+};
+
+TEST_F(GuiRunTest, DataFolderArgumentOpensTheWorkbenchUntilItIsClosed)
+{
+    const QString data = testing_support::copyOfSmallDemo();
+    const GuiRun run = runWithWatcher(
+        {QStringLiteral("velmar"), QStringLiteral("--data"), data, QStringLiteral("--site"), site.path()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(run.signInShown);
+    ASSERT_TRUE(run.workbenchShown);
+    EXPECT_TRUE(run.title.startsWith(QStringLiteral("KORVAL VELMAR v")));
+    EXPECT_EQ(run.year, QString::number(QDate::currentDate().year() - 1));
+    EXPECT_FALSE(run.hospitalCode.isEmpty());
+}
+
+TEST_F(GuiRunTest, CancelledSignInWindowEndsWithCodeZeroAndNoWorkbench)
+{
+    qputenv("VELMAR_SIGN_IN", "cancel");
+    const GuiRun run =
+        runWithWatcher({QStringLiteral("velmar"), QStringLiteral("--data"),
+                        site.filePath(QStringLiteral("missing")), QStringLiteral("--site"), site.path()});
+    qunsetenv("VELMAR_SIGN_IN");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(run.workbenchShown);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<ui::frmDOHReports*>(w), nullptr);
+}
+
+} // namespace
