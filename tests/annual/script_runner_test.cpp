@@ -93,9 +93,14 @@ TEST_F(ScriptRunnerTest, FailureKeepsThePreviousRowsAndLogsTheLine)
     const FailingScript cases[] = {
         // An SQL error in the script.
         {"SELECT Descr AS ICD10Desc FROM tbNoSuchTable", "  "},
-        // A source column the target table lacks: the second row's copy fails after the first row was added.
+        // A source column the target table lacks.
         {"SELECT Descr AS ICD10Desc, Boys AS NoSuchColumn FROM tbSource WHERE Yr = '<YEAR>' ORDER BY Descr",
          " NoSuchColumn 0"},
+        // A value the target column refuses, on the second row: the first row's insert is undone too.
+        {"SELECT Descr AS ICD10Desc, CASE WHEN Descr = 'Pneumonia' THEN 'many' ELSE Boys END AS MUnder1 FROM "
+         "tbSource "
+         "WHERE Yr = '<YEAR>' ORDER BY Descr",
+         " MUnder1 many"},
         // An empty script (a chapter whose file is missing).
         {"", "  "},
     };
