@@ -125,7 +125,7 @@ void CurrentUser::add(const QString& text, bool flag)
 
 SignInRequest rememberedSignIn(const QString& defaultFolder)
 {
-    QSettings settings;
+    QSettings settings(QStringLiteral("KORVAL"), QStringLiteral("VELMAR"));
     SignInRequest request;
     request.kind = settings.value(kKind).toString() == QLatin1String("SqlServer")
                        ? SignInRequest::Kind::SqlServer
@@ -140,7 +140,7 @@ SignInRequest rememberedSignIn(const QString& defaultFolder)
 
 void rememberSignIn(const SignInRequest& request)
 {
-    QSettings settings;
+    QSettings settings(QStringLiteral("KORVAL"), QStringLiteral("VELMAR"));
     const bool server = request.kind == SignInRequest::Kind::SqlServer;
     settings.setValue(kKind, server ? QStringLiteral("SqlServer") : QStringLiteral("Embedded"));
     if (server) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -66,7 +67,14 @@ GuiRun runWithWatcher(const QStringList& arguments)
 class GuiRunTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
+    // Settings and the log file go to temporary places, never to the user's own.
+    static void SetUpTestSuite()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        static QTemporaryDir settingsFolder;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+    }
     QTemporaryDir site;
 };
 
