@@ -1,10 +1,10 @@
 #include "app/MainStartup.h"
 
 #include "app/MainDohSetupFlags.h"
-#include "app/MainHospitalCode.h"
 #include "common/UserInterface.h"
 #include "config/ConfigStore.h"
 #include "db/Error.h"
+#include "profile/HospitalProfileRecord.h"
 
 namespace app {
 
@@ -76,7 +76,10 @@ StartResult loadAfterSignIn(ProcessState& state, common::UserInterface& ui)
     // workbench still opens so that the person can repair it from the hospital profile.
     config::loadHospitalConfig(connection, state.hospitalConfig, ui);
 
-    state.hospitalCode = loadHospitalCode(connection, ui, state.currentUser);
+    // LoadDOH_HospitalInfo on the profile screen's record, not shown; it sets HospitalCode. Its
+    // errors are shown by the load, which goes on.
+    profile::loadDohHospitalInfo(connection, ui, state.hospitalInfo);
+    state.hospitalCode = state.hospitalInfo.hospitalCode;
 
     state.dohSetup.initializeForm(&connection);
     state.dohSetup.loadRecord(ui);

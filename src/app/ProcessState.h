@@ -4,6 +4,7 @@
 #include "config/HospitalConfig.h"
 #include "his/CodeSearch.h"
 #include "profile/DohSetup.h"
+#include "profile/HospitalProfileRecord.h"
 
 #include <QString>
 #include <memory>
@@ -74,6 +75,7 @@ public:
     QString hospitalName;
     QString hospitalAddress;
     QString hospitalCode;
+    profile::HospitalInfoLoad hospitalInfo; // the profile record as the start-up loaded it
     DohSetupFlags flags;
     ReportSwitches reportSwitches;
     qint32 uploadVersion = 0;
