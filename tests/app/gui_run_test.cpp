@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@ struct GuiRun
     QString title;
     QString year;
     QString hospitalCode;
+    QStringList boxes; // texts of the boxes the watcher answered
 };
 
 GuiRun runWithWatcher(const QStringList& arguments)
@@ -39,7 +41,9 @@ GuiRun runWithWatcher(const QStringList& arguments)
             if (qobject_cast<ui::SignInDialog*>(w)) run.signInShown = true;
         }
         if (QWidget* modal = QApplication::activeModalWidget()) {
-            if (!qobject_cast<ui::SignInDialog*>(modal)) modal->close();
+            if (qobject_cast<ui::SignInDialog*>(modal)) return;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) run.boxes << box->text();
+            modal->close();
             return;
         }
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -89,6 +93,7 @@ TEST_F(GuiRunTest, DataFolderArgumentOpensTheWorkbenchUntilItIsClosed)
     EXPECT_TRUE(run.title.startsWith(QStringLiteral("KORVAL VELMAR v")));
     EXPECT_EQ(run.year, QString::number(QDate::currentDate().year() - 1));
     EXPECT_FALSE(run.hospitalCode.isEmpty());
+    EXPECT_TRUE(run.boxes.isEmpty()) << run.boxes.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(GuiRunTest, CancelledSignInWindowEndsWithCodeZeroAndNoWorkbench)
