@@ -349,7 +349,8 @@ void Rewriter::clause(SqlText& out, size_t begin, size_t end, bool expectTable)
                 upper == QLatin1String("UNPIVOT") || upper == QLatin1String("OUTPUT") ||
                 upper == QLatin1String("MERGE") || upper == QLatin1String("DECLARE") ||
                 upper == QLatin1String("OPTION") || upper == QLatin1String("CONTAINS") ||
-                upper == QLatin1String("FREETEXT")) {
+                upper == QLatin1String("FREETEXT") || upper == QLatin1String("OFFSET") ||
+                upper == QLatin1String("FETCH")) {
                 fail(upper);
             }
             if (upper == QLatin1String("FOR") && i + 1 < end &&
