@@ -54,11 +54,13 @@ QString templateText(int chapter)
     return annual::decodeScriptBytes(file.readAll());
 }
 
-QString generatedScript(int chapter, int year)
+QString generatedScript(int chapter, int year, const QMap<int, QString>& changedData)
 {
     config::HospitalConfig configuration;
     for (const config::CatalogueRow& row : config::defaultCatalogue())
         configuration.set(row.section, QString::fromLatin1(row.config), QString::fromLatin1(row.data));
+    for (auto it = changedData.begin(); it != changedData.end(); ++it)
+        configuration.set(it.key(), configuration.config(it.key()), it.value());
     QString error;
     const QString text = annual::expandMarkers(templateText(chapter), configuration, &error);
     if (!error.isEmpty()) throw std::runtime_error(error.toStdString());
@@ -105,10 +107,11 @@ ResultTable queryAll(db::Connection& connection, const QString& sql)
     return table;
 }
 
-ResultTable runChapter(db::Connection& connection, int chapter, int year)
+ResultTable runChapter(db::Connection& connection, int chapter, int year,
+                       const QMap<int, QString>& changedData)
 {
     connection.setDefaultDatabase(scriptChapter(chapter).database);
-    return queryAll(connection, generatedScript(chapter, year));
+    return queryAll(connection, generatedScript(chapter, year, changedData));
 }
 
 } // namespace scripts_test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -28,9 +29,10 @@ const ScriptChapter& scriptChapter(int number);
 QString templatePath(int chapter);
 QString templateText(int chapter);
 
-// The chapter's script as the generator writes it with the default configuration catalogue,
-// with the year placeholders replaced as the runner replaces them.
-QString generatedScript(int chapter, int year);
+// The chapter's script as the generator writes it with the default configuration catalogue (with
+// some entries' Data changed, as a site changes them), with the year placeholders replaced as the
+// runner replaces them.
+QString generatedScript(int chapter, int year, const QMap<int, QString>& changedData = {});
 
 // The rows of a query, every value kept as the engine returned it.
 struct ResultTable
@@ -47,6 +49,7 @@ struct ResultTable
 ResultTable queryAll(db::Connection& connection, const QString& sql);
 
 // Runs chapter n's generated script for a year in the chapter's database.
-ResultTable runChapter(db::Connection& connection, int chapter, int year);
+ResultTable runChapter(db::Connection& connection, int chapter, int year,
+                       const QMap<int, QString>& changedData = {});
 
 } // namespace scripts_test
