@@ -340,8 +340,8 @@ Workbench::BatchResult Workbench::processAll()
             result.stopped = true;
             break;
         }
+        // Bar1 only: the log lines already show a batch's progress on a terminal.
         emit progressChanged(n);
-        services_.ui.progress(n, ChapterCount);
     }
     services_.ui.message(QStringLiteral("Done."));
     return result;
