@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <memory>
 
@@ -42,7 +43,13 @@ std::optional<SignInRequest> requestedSignIn(const QCommandLineParser& parser)
         request.kind = SignInRequest::Kind::SqlServer;
         request.odbc.connectionString = parser.value(QStringLiteral("odbc"));
         const QString password = qEnvironmentVariable("VELMAR_PASSWORD");
-        if (!password.isEmpty()) {
+        const QRegularExpressionMatch given =
+            QRegularExpression(QStringLiteral("(?:^|;)\\s*PWD\\s*=\\s*\\{?([^;}]*)"),
+                               QRegularExpression::CaseInsensitiveOption)
+                .match(request.odbc.connectionString);
+        if (given.hasMatch()) {
+            request.odbc.password = given.captured(1); // known, so that no message repeats it
+        } else if (!password.isEmpty()) {
             request.odbc.password = password;
             if (!request.odbc.connectionString.endsWith(QLatin1Char(';')))
                 request.odbc.connectionString += ';';

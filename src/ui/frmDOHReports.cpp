@@ -68,6 +68,9 @@ frmDOHReports::frmDOHReports(annual::Workbench& workbench, Services services, QW
     totals_ = gridView("GridT", workbench_.totals(), central);
     totals_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     totals_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // One header and one row of totals.
+    totals_->setFixedHeight(totals_->verticalHeader()->defaultSectionSize() * 2 + 2 * totals_->frameWidth() +
+                            4);
     layout->addWidget(totals_);
     layout->addSpacing(twips(100));
     grid_ = gridView("Grid1", workbench_.grid(), central);

@@ -51,6 +51,16 @@ void frmDOHReports::buildMenu()
     QAction* log = view->addAction(QStringLiteral("Log"));
     log->setObjectName(QStringLiteral("mLog"));
     connect(log, &QAction::triggered, this, &frmDOHReports::showLogWindow);
+
+    // The script and configuration tools of the hospital profile screen, reachable here as well.
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("mTools"));
+    QAction* mapping = tools->addAction(QStringLiteral("Mapping Configuration"));
+    mapping->setObjectName(QStringLiteral("mMappingConfiguration"));
+    connect(mapping, &QAction::triggered, this, &frmDOHReports::openMappingConfiguration);
+    QAction* regenerate = tools->addAction(QStringLiteral("Re-generate Scripts"));
+    regenerate->setObjectName(QStringLiteral("mRegenerateScripts"));
+    connect(regenerate, &QAction::triggered, this, [this] { workbench_.regenerateScripts(); });
 }
 
 void frmDOHReports::openOldReports()

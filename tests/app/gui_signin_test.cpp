@@ -5,6 +5,7 @@
 #include "gui_scripted_prompt.h"
 #include "support/DemoFixture.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -106,8 +107,11 @@ TEST(GuiSignIn, ProgramExitsWithCodeZeroAndNoWindowWhenSignInIsCancelled)
         const char* name;
         QStringList arguments;
     };
-    const std::vector<Case> cases{{"no arguments", {}},
-                                  {"refused data folder", {"--data", home.filePath(QStringLiteral("none"))}}};
+    const std::vector<Case> cases{
+        {"no arguments", {}},
+        {"refused data folder", {"--data", home.filePath(QStringLiteral("none"))}},
+        {"refused server",
+         {"--odbc", "DRIVER={No Such Driver};SERVER=nowhere;UID=records;PWD=Zq7-secret-Pw;"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QProcess program;
@@ -127,6 +131,17 @@ TEST(GuiSignIn, ProgramExitsWithCodeZeroAndNoWindowWhenSignInIsCancelled)
         EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
         EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
     }
+    // The refusals were logged in the user's data folder, never with the password.
+    int logFiles = 0;
+    QDirIterator files(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString text = readAll(path);
+        EXPECT_FALSE(text.contains(QStringLiteral("Zq7-secret-Pw"))) << path.toStdString();
+        if (path.endsWith(QLatin1String("velmar.log")) && text.contains(QStringLiteral("Sign-in refused")))
+            ++logFiles;
+    }
+    EXPECT_EQ(logFiles, 1);
 }
 
 } // namespace
