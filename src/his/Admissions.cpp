@@ -273,7 +273,17 @@ void generateAdmissions(DemoContext& context, int year, bool priorDecemberOnly)
 {
     DemoRandom random(context.options.seed, quint32(1000 + year));
     AdmissionWriter writer(context, random, year);
-    if (!priorDecemberOnly) writeScriptedYear(writer, year);
+    if (priorDecemberOnly) {
+        // A patient admitted before the first year of data and discharged in it.
+        AdmissionPlan plan = writer.randomPlan(PatientKind::Medicine, Stamp::at(QDate(year, 12, 28), 10, 0));
+        plan.result = QStringLiteral("1");
+        plan.disposition = QStringLiteral("1");
+        plan.deathType = QVariant();
+        writer.dischargeAfterDays(plan, 6);
+        writer.write(plan);
+    } else {
+        writeScriptedYear(writer, year);
+    }
 
     // The admissions of the year (or of its last three weeks), in order of admission.
     const QDate first = priorDecemberOnly ? QDate(year, 12, 10) : QDate(year, 1, 1);

@@ -27,7 +27,7 @@ TableWriter& DemoContext::writer(const char* database, const char* table)
     if (found == writers_.end()) {
         found = writers_
                     .emplace(key, std::make_unique<TableWriter>(connection, QLatin1String(database),
-                                                                QLatin1String(table), QStringList(), 50))
+                                                                QLatin1String(table), QStringList(), 1000))
                     .first;
     }
     return *found->second;
