@@ -77,6 +77,8 @@ frmDOHReports::frmDOHReports(annual::Workbench& workbench, Services services, QW
     layout->addWidget(grid_, 1);
     connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, totals_->horizontalScrollBar(),
             &QScrollBar::setValue);
+    // A chapter's table has a few dozen rows at most: its columns fit their texts.
+    connect(workbench_.grid(), &QAbstractItemModel::modelReset, grid_, &QTableView::resizeColumnsToContents);
 
     buildMenu();
     wireWorkbench();
