@@ -404,7 +404,8 @@ QString Workbench::exportAll(const QString& outputPath)
         const GridData grid = chapterGrid(n);
         services_.ui.processEvents();
         QString error;
-        if (!writeGridHtml(path, grid, true, chapterHeader(n), &error)) services_.ui.message(error);
+        if (!writeGridHtml(path, grid, true, chapterHeader(n), &error))
+            services_.ui.message(error, {}, common::Icon::Critical);
         if (stopRequested_) break;
     }
     emit gridVisibleChanged(true);
