@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 #include "his/DemoHospital.h"
+#include "his/DemoRandom.h"
 #include "his/Schema.h"
 #include "support/DemoFixture.h"
 
@@ -97,6 +98,34 @@ TEST(DemoCreation, SizeNames)
         EXPECT_EQ(his::parseDemoSize(QLatin1String(c.text), &size), c.ok) << c.text;
         if (c.ok) EXPECT_EQ(size, c.size) << c.text;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The generator draws from std::mt19937 (the same sequence on every standard library) through its
+// own distributions; these values pin them, so that a seed gives the same hospital everywhere.
+TEST(DemoRandom, DrawsTheSameNumbersEverywhere)
+{
+    his::DemoRandom random(1, 0);
+    QStringList drawn;
+    for (int i = 0; i < 4; ++i)
+        drawn << QString::number(random.below(100));
+    for (int i = 0; i < 3; ++i)
+        drawn << QString::number(random.between(-5, 5));
+    drawn << QString::number(random.weighted({1, 0, 3}));
+    drawn << QString::number(random.stayDays(3.0, 1));
+    EXPECT_EQ(drawn.join(QLatin1Char(' ')).toStdString(), "2 66 6 69 0 -1 -3 2 7");
+}
+
+TEST(DemoCreation, SummaryOfAFolderWithoutTablesSaysSoAndGoesOn)
+{
+    QTemporaryDir folder;
+    auto connection = db::Connection::openEmbedded(folder.path(), true);
+    const QString summary = his::summarize(*connection);
+    EXPECT_TRUE(summary.contains(QStringLiteral("tbPatient: not readable"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("tbDohRevenues: not readable")));
 }
 
 } // namespace
