@@ -86,7 +86,7 @@ public:
         static const std::vector<CodeWeight> ct{{"301", 70}, {"305", 30}};
         static const std::vector<CodeWeight> nuclear{{"601", 50}, {"605", 30}, {"610", 20}};
         const int labs =
-            e.inpatient ? random_.stayDays(1.0, 1, 12) : (random_.chance(0.2) ? random_.between(1, 2) : 0);
+            e.inpatient ? random_.stayDays(1.0, 1, 12) : (random_.chance(0.12) ? random_.between(1, 2) : 0);
         for (int i = 0; i < labs; ++i)
             randomLab(e);
         const double scale = e.inpatient ? 1.0 : 0.18;

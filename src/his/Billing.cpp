@@ -36,13 +36,12 @@ public:
         const QString main = bill(e, e.hmo ? QStringLiteral("R") : QStringLiteral("I"));
         charge(main, e, "RB", 1200 * days, 3000 * days);
         charge(main, e, "SD", 800, 25000);
-        if (random_.chance(0.6)) charge(main, e, "SF", 1000, 15000);
-        if (random_.chance(0.5)) charge(main, e, "LB", 300, 6000);
+        if (random_.chance(0.4)) charge(main, e, "SF", 1000, 15000);
+        if (random_.chance(0.3)) charge(main, e, "LB", 300, 6000);
         if (e.operated) charge(main, e, "OR", 15000, 90000);
         if (e.philHealth) {
             const QString share = bill(e, QStringLiteral("H"));
-            charge(share, e, "RB", 3000, 12000);
-            charge(share, e, "SD", 2000, 15000);
+            charge(share, e, random_.chance(0.6) ? "RB" : "SD", 3000, 20000);
         }
         struct Other
         {
