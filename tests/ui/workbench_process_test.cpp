@@ -3,9 +3,12 @@
 #include "support/DemoFixture.h"
 #include "workbench_fixture.h"
 
+#include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -67,6 +70,12 @@ TEST_F(WorkbenchWindowTest, ProcessRunsTheScriptForTheYearAndShowDataShowsItsRow
     QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdDisplay_7")), Qt::LeftButton);
     EXPECT_EQ(grid->model()->rowCount(), 0);
     QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdDisplay_11")), Qt::LeftButton);
+    EXPECT_EQ(grid->model()->rowCount(), services);
+
+    // Changing the year displays the current tab's chapter for that year.
+    year->setText(QStringLiteral("1990"));
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    year->setText(demoYear());
     EXPECT_EQ(grid->model()->rowCount(), services);
 }
 
@@ -144,6 +153,38 @@ TEST_F(WorkbenchWindowTest, ScriptLoadErrorOpensTheConfigurationScreenOnItsScrip
     EXPECT_EQ(recorder.messages.front().text, annual::Workbench::LoadErrorMessage);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !profileTabs.isEmpty(); }, 10000));
     EXPECT_EQ(profileTabs, QList<int>{annual::Workbench::ProfileScriptTab});
+}
+
+TEST_F(WorkbenchWindowTest, RegenRewritesTheCurrentChaptersScriptFromItsTemplate)
+{
+    hospitalConfig.set(9001, QStringLiteral("9.ServiceType   1NonSurgical"),
+                       QStringLiteral("ServiceID1 not in('23')"));
+    QFile base(temp.filePath(QStringLiteral("site/SCR/BASE/10.sql")));
+    ASSERT_TRUE(base.open(QIODevice::WriteOnly));
+    base.write("/* OPD */\r\nSELECT 1 AS Number WHERE <<<9001>>>\r\n");
+    base.close();
+    openWindow();
+    find<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(9);
+    ASSERT_EQ(find<QLabel>(QStringLiteral("lblChapter"))->text(), QStringLiteral("10"));
+
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdRegen")), Qt::LeftButton);
+
+    const QString script = find<QPlainTextEdit>(QStringLiteral("txtSQL_10"))->toPlainText();
+    EXPECT_TRUE(script.contains(QStringLiteral("WHERE ServiceID1 not in('23')"))) << script.toStdString();
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("txtChapterName_10"))->text(), QStringLiteral(" OPD "));
+}
+
+TEST_F(WorkbenchWindowTest, ReloadScriptsReadsTheFilesAgainButKeepsFilledTitles)
+{
+    writeScript(13, QStringLiteral("/* Emergency visits */\r\nSELECT 1 AS EmergencyVisits"));
+    openWindow();
+    writeScript(13, QStringLiteral("/* Another title */\r\nSELECT 2 AS EmergencyVisits"));
+    find<QAction>(QStringLiteral("mReloadSQL"))->trigger();
+    EXPECT_TRUE(find<QPlainTextEdit>(QStringLiteral("txtSQL_13"))
+                    ->toPlainText()
+                    .contains(QStringLiteral("SELECT 2")));
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("txtChapterName_13"))->text(),
+              QStringLiteral(" Emergency visits "));
 }
 
 } // namespace
