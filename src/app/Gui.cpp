@@ -2,6 +2,7 @@
 
 #include "annual/Workbench.h"
 #include "app/CliSupport.h"
+#include "app/GuiChapterProcessors.h"
 #include "app/MainStartup.h"
 #include "ui/BrowseOpener.h"
 #include "ui/CodeSearchWindow.h"
@@ -132,6 +133,9 @@ int runGui(int argc, char** argv)
     annual::Workbench workbench({connection, gui, state.currentUser, settings, state.hospitalConfig,
                                  [&state] { return state.dohSetup.newbornCode(); }},
                                 site);
+    GuiChapterProcessors processors({connection, state.hospitalConfig,
+                                     [&state] { return state.dohSetup.pediaAge(); }, gui, state.currentUser});
+    processors.registerWith(workbench);
     QString siteError;
     if (!workbench.prepareSite(&siteError))
         gui.message(siteError, QStringLiteral("Notification"), common::Icon::Exclamation);
