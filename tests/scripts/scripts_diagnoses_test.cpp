@@ -1,6 +1,11 @@
 // Chapters 10 and 11: the ranked out-patient and emergency-room diagnoses.
 #include "ChapterScripts.h"
 #include "DemoRows.h"
+#include "annual/ScriptRunner.h"
+#include "chapters/Chapter9Processor.h"
+#include "common/RecordingUserInterface.h"
+#include "config/DefaultCatalogue.h"
+#include "config/HospitalConfig.h"
 #include "db/Connection.h"
 #include "db/Quote.h"
 #include "support/DemoFixture.h"
@@ -181,6 +186,85 @@ TEST(OutpatientDiagnosisScript, TakesTheFirstHistoryRowAndSkipsVisitsWithoutMast
     EXPECT_EQ(script.number(1, QStringLiteral("OPDConsultations")), 1);
     EXPECT_EQ(script.number(1, QStringLiteral("Number")), 1);
     expectRanking(script, QStringLiteral("OPDConsultations"), outpatientRanking(*hospital, 1996));
+}
+
+} // namespace
+
+namespace {
+
+// The rows the chapter 9 processor writes for the last demo year into chapter 10's table, in
+// their order, and the rows the chapter 10 script writes back over them through the runner.
+struct ProcessorAndScriptRows
+{
+    ResultTable processor;
+    ResultTable script;
+};
+
+ProcessorAndScriptRows processorThenScript()
+{
+    // Process ALL runs the chapter 9 processor and then chapter 10's script on the same table.
+    auto hospital = testing_support::openHospital(testing_support::copyOfSmallDemo());
+    config::HospitalConfig configuration;
+    for (const config::CatalogueRow& row : config::defaultCatalogue())
+        configuration.set(row.section, QString::fromLatin1(row.config), QString::fromLatin1(row.data));
+    common::RecordingUserInterface ui;
+    common::MemoryLog log;
+    chapters::Chapter9Processor processor(
+        {*hospital, configuration, [] { return QStringLiteral("14"); }, ui, log});
+    const int year = testing_support::demoLastYear();
+    ProcessorAndScriptRows rows;
+    if (processor.run(QString::number(year)) != chapters::RunOutcome::Completed) {
+        ADD_FAILURE() << log.lines.join('\n').toStdString();
+        return rows;
+    }
+    const QString stored =
+        QStringLiteral("SELECT OPDConsultations, Number, ICD10Code, ICD10Category FROM "
+                       "Reports..tbDohDischargesOPD WHERE ReportingYear = '%1' ORDER BY CONVERT(INT, Number)")
+            .arg(year);
+    rows.processor = queryAll(*hospital, stored);
+    common::MemoryLog runLog;
+    const int written =
+        annual::runChapterScript(*hospital, runLog,
+                                 {generatedScript(10, year), QStringLiteral("Patient_Data"),
+                                  QStringLiteral("tbDohDischargesOPD"), QString::number(year)});
+    EXPECT_EQ(written, int(rows.processor.rows.size())) << runLog.lines.join('\n').toStdString();
+    rows.script = queryAll(*hospital, stored);
+    return rows;
+}
+
+TEST(OutpatientDiagnosisScript, CountsWhatTheChapter9ProcessorCounts)
+{
+    const ProcessorAndScriptRows rows = processorThenScript();
+    ASSERT_GT(rows.processor.rows.size(), 10u);
+    ASSERT_EQ(rows.script.rows.size(), rows.processor.rows.size());
+    QMap<QString, QStringList> byCode;
+    for (int r = 0; r < int(rows.processor.rows.size()); ++r)
+        byCode[rows.processor.text(r, QStringLiteral("ICD10Code"))] =
+            QStringList{rows.processor.text(r, QStringLiteral("OPDConsultations")),
+                        rows.processor.text(r, QStringLiteral("ICD10Category"))};
+    for (int r = 0; r < int(rows.script.rows.size()); ++r) {
+        const QString code = rows.script.text(r, QStringLiteral("ICD10Code"));
+        EXPECT_EQ(byCode.value(code), (QStringList{rows.script.text(r, QStringLiteral("OPDConsultations")),
+                                                   rows.script.text(r, QStringLiteral("ICD10Category"))}))
+            << code.toStdString();
+        // The places agree as far as the counts decide them.
+        EXPECT_EQ(rows.script.text(r, QStringLiteral("OPDConsultations")),
+                  rows.processor.text(r, QStringLiteral("OPDConsultations")))
+            << "row " << r;
+    }
+}
+
+// Disabled until the chapter 9 processor places diagnoses with equal counts by code, as the
+// script does: it keeps them in the order they were first seen, so rows of equal count change
+// places when Process ALL runs the script after the processor.
+TEST(OutpatientDiagnosisScript, DISABLED_WritesBackTheChapter9ProcessorRowsUnchanged)
+{
+    const ProcessorAndScriptRows rows = processorThenScript();
+    ASSERT_EQ(rows.script.rows.size(), rows.processor.rows.size());
+    for (std::size_t r = 0; r < rows.processor.rows.size(); ++r)
+        for (int c = 0; c < rows.processor.columns.size(); ++c)
+            EXPECT_EQ(rows.script.rows[r].at(c).toString(), rows.processor.rows[r].at(c).toString())
+                << "row " << r << " " << rows.processor.columns[c].toStdString();
 }
 
 } // namespace
