@@ -2,18 +2,17 @@
 
 #include "ui/BrowseWindow.h"
 
+#include <memory>
+
 namespace ui {
 
 void BrowseOpener::newbrowse(const his::BrowseProperties& properties)
 {
     auto* parent = qobject_cast<QWidget*>(properties.parentWindow.data());
-    auto* window = new BrowseWindow(connection_, ui_, properties, parent);
+    auto window = std::make_unique<BrowseWindow>(connection_, ui_, properties, parent);
+    if (!window->open()) return; // the person has been told why
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (!window->open()) {
-        window->close();
-        return;
-    }
-    window->show();
+    window.release()->show();
 }
 
 } // namespace ui

@@ -149,3 +149,39 @@ TEST(BrowseOpener, OpensAWindowOverTheParent)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BrowseOpener, ATableThatCannotBeReadOpensNoWindow)
+{
+    auto connection = testing_support::openHospital(testing_support::smallDemoFolder());
+    common::RecordingUserInterface recording;
+    QWidget parent;
+    ui::BrowseOpener opener(*connection, recording);
+    his::BrowseProperties properties = opener.initBrowse();
+    properties.table = QStringLiteral("tbMissing");
+    properties.databaseName = QStringLiteral("Reports");
+    properties.parentWindow = &parent;
+    opener.newbrowse(properties);
+    EXPECT_EQ(parent.findChild<ui::BrowseWindow*>(), nullptr);
+    EXPECT_EQ(recording.messages.size(), 1u);
+}
+
+TEST(BrowseWindow, OffersOnlyTheOperationsItIsGiven)
+{
+    auto connection = testing_support::openHospital(testing_support::smallDemoFolder());
+    common::RecordingUserInterface recording;
+    his::BrowseProperties properties;
+    properties.table = QStringLiteral("tbDOH_HospitalInfo");
+    properties.databaseName = QStringLiteral("PATIENT_DATA");
+    properties.operation = QStringLiteral("E");
+    properties.staffAllowAdd = properties.staffAllowEdit = properties.staffAllowDelete = true;
+    ui::BrowseWindow window(*connection, recording, properties);
+    ASSERT_TRUE(window.open());
+    window.show();
+    EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("cmdAdd"))->isVisible());
+    EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("cmdEdit"))->isVisible());
+    EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("cmdDelete"))->isVisible());
+}
+
+} // namespace

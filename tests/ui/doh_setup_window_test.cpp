@@ -119,4 +119,34 @@ TEST_F(DohSetupWindowTest, TheValidationBoxListsEveryProblemAndKeepsTheEntries)
     EXPECT_EQ(setupRowCount(*connection), 0);
 }
 
+class PickSurgeryService : public his::CodePicker
+{
+public:
+    std::optional<his::CodeEntry> pick(his::CodeListModel& list) override
+    {
+        for (int row = 0; row < list.rowCount(); ++row)
+            if (list.entry(row).code == QLatin1String("31")) return list.entry(row);
+        return std::nullopt;
+    }
+};
+
+TEST_F(DohSetupWindowTest, TheSearchButtonFillsCodeAndNameAndLeavingABoxLooksItUp)
+{
+    PickSurgeryService picker;
+    codeSearch.setPicker(&picker);
+    QTest::mouseClick(child<QPushButton>("cmdSurgeryCode"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>("txtSurgeryCode")->text(), QStringLiteral("31"));
+    EXPECT_EQ(child<QLineEdit>("txtSurgeryDesc")->text(), QStringLiteral("ORTHOPEDICS"));
+    EXPECT_EQ(setup.surgeryCode(), QStringLiteral("31"));
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QLineEdit* newborn = child<QLineEdit>("txtNewBornCode");
+    newborn->setFocus();
+    newborn->selectAll();
+    QTest::keyClicks(newborn, QStringLiteral("99"));
+    child<QLineEdit>("txtSurgeryCode")->setFocus();
+    EXPECT_EQ(child<QLineEdit>("txtNewbornDesc")->text(), QStringLiteral("<undefined>"));
+}
+
 } // namespace
