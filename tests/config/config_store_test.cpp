@@ -179,6 +179,32 @@ TEST(ConfigStore, ResetWithoutTheTableLogsTheDropErrorCreatesItAndSaysDone)
     EXPECT_EQ(count(*connection, QStringLiteral("SELECT COUNT(*) FROM Reports..tbHospitalConfig")), 92);
 }
 
+TEST(ConfigStore, ResetAndLoadSendTheirStatementsAsWritten)
+{
+    auto connection = writableHospital();
+    QStringList sent;
+    connection->setStatementLog([&sent](const QString& sql) { sent << sql; });
+    RecordingUserInterface ui;
+    MemoryLog log;
+    config::resetConfigTable(*connection, ui, log);
+    config::HospitalConfig hospitalConfig;
+    config::loadHospitalConfig(*connection, hospitalConfig, ui);
+    connection->setStatementLog({});
+
+    const QStringList expected{"DROP TABLE Reports.[dbo].[tbHospitalConfig] ",
+                               "    CREATE TABLE Reports.[dbo].[tbHospitalConfig](        [ID] [bigint] "
+                               "IDENTITY(1,1) NOT NULL,        "
+                               "[Name] [varchar](250) NULL,        [Section] [varchar](50) NULL,        "
+                               "[Config] [varchar](250) NULL,        "
+                               "[Data] [varchar](255) NULL    ) ON [PRIMARY]",
+                               "    CREATE UNIQUE NONCLUSTERED INDEX [by_ID] ON  "
+                               "Reports.[dbo].[tbHospitalConfig]    (        [ID] Asc    )",
+                               "    CREATE UNIQUE NONCLUSTERED INDEX [by_Config] ON  "
+                               "Reports.[dbo].[tbHospitalConfig]    (        [SECTION]    )",
+                               "SELECT * FROM Reports..tbHospitalConfig WITH (NOLOCK)  "};
+    EXPECT_EQ(sent, expected);
+}
+
 TEST(ConfigStore, ResetOverAnExistingTableEmptiesItWithoutErrors)
 {
     auto connection = hospitalWithEmptyTable();
