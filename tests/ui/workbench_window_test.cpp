@@ -5,6 +5,7 @@
 #include "workbench_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -133,6 +134,24 @@ TEST_F(WorkbenchWindowTest, ShowSqlShowsTheScriptBoxesAndGrowsTheTabStrip)
     showSql->trigger();
     EXPECT_FALSE(script->isVisibleTo(page));
     EXPECT_EQ(tabs->height(), closedHeight);
+}
+
+// Resize: the grid keeps 500 twips less than the window's width and takes the height it gains.
+TEST_F(WorkbenchWindowTest, GridFollowsTheWindowsSize)
+{
+    openWindow();
+    auto* grid = find<QTableView>(QStringLiteral("Grid1"));
+    auto* tabs = find<QTabWidget>(QStringLiteral("SSTab1"));
+    const int margin = 500 * window->logicalDpiX() / 1440;
+    window->resize(900, 600);
+    QApplication::processEvents();
+    const int smallHeight = grid->height();
+    EXPECT_NEAR(grid->width(), window->width() - margin, 2);
+    window->resize(1400, 900);
+    QApplication::processEvents();
+    EXPECT_NEAR(grid->width(), window->width() - margin, 2);
+    EXPECT_NEAR(tabs->width(), window->width() - margin, 2);
+    EXPECT_EQ(grid->height(), smallHeight + 300);
 }
 
 TEST_F(WorkbenchWindowTest, FileMenuHoldsEveryItemInOrderWithSeparators)
