@@ -231,8 +231,6 @@ void frmDOHReports::showTotals()
     // GridT takes the width and the column widths of Grid1.
     for (int c = 0; c < workbench_.totals()->columnCount(); ++c)
         totals_->setColumnWidth(c, grid_->columnWidth(c));
-    totals_->setFixedHeight(totals_->horizontalHeader()->height() + totals_->rowHeight(0) +
-                            2 * totals_->frameWidth());
 }
 
 void frmDOHReports::processDetailed()
