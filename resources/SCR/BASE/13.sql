@@ -16,8 +16,8 @@ SELECT COUNT(1) AS EmergencyVisits,
        ISNULL(SUM(CASE WHEN V.Age > <<<5>>> THEN 0 ELSE 1 END), 0) AS EmergencyVisitsPediatric,
        ISNULL(SUM(CASE WHEN V.ReferredOut <> '' THEN 1 ELSE 0 END), 0) AS EvFromFacilityToAnother,
        ISNULL(SUM(CASE WHEN V.ReferredIn <> '' AND V.Admitted = 1 THEN 1 ELSE 0 END), 0) AS EvToFacilityFromAnother
-FROM (SELECT CASE WHEN ISDATE(B.Birthdate) = 0 THEN 0
-                  WHEN B.Birthdate < CONVERT(DATETIME, '01/02/1900') THEN 0
+FROM (SELECT CASE WHEN ISDATE(CONVERT(VARCHAR(8), B.Birthdate, 112)) = 0 THEN 0
+                  WHEN B.Birthdate < CONVERT(DATETIME, '19000102') THEN 0
                   ELSE FLOOR((DATEDIFF(dd, B.Birthdate, A.AdmDate) + 1) / 365.25) END AS Age,
              ISNULL(A.ReasonReferredTo, '') AS ReferredOut,
              CASE WHEN ISNULL(A.ReferredFrom, '') <> '' OR R.ERNum IS NOT NULL THEN 'Y' ELSE '' END AS ReferredIn,

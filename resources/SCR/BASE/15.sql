@@ -54,8 +54,8 @@ SELECT TOP 10
 FROM (SELECT (SELECT MIN(D.DiagnosisID) FROM Patient_Data..tbpatientDiagnosis D WITH (NOLOCK)
                WHERE D.IDNum = A.IDNum AND D.DiagnosisType = 'P') AS Code,
              M.Sex,
-             CASE WHEN ISDATE(M.Birthdate) = 0 THEN 0
-                  WHEN M.Birthdate < CONVERT(DATETIME, '01/02/1900') OR M.Birthdate > A.AdmDate THEN 0
+             CASE WHEN ISDATE(CONVERT(VARCHAR(8), M.Birthdate, 112)) = 0 THEN 0
+                  WHEN M.Birthdate < CONVERT(DATETIME, '19000102') OR M.Birthdate > A.AdmDate THEN 0
                   ELSE DATEDIFF(yy, M.Birthdate, A.AdmDate)
                        - CASE WHEN DATEADD(yy, DATEDIFF(yy, M.Birthdate, A.AdmDate), M.Birthdate) > A.AdmDate THEN 1 ELSE 0 END
              END AS Age

@@ -9,9 +9,9 @@ SELECT Q.QualityMgmtType,
        CASE WHEN Q.QualityMgmtType = Q.ChosenType THEN Q.QMDescription ELSE '' END AS Description,
        CASE WHEN Q.QualityMgmtType = Q.ChosenType THEN Q.QMCertifyingBody ELSE '' END AS CertifyingBody,
        CASE WHEN Q.QualityMgmtType = 3 THEN ISNULL(Q.PhilHealthCode, 0) ELSE 0 END AS PhilHealthAccreditation,
-       CASE WHEN Q.FromDate IS NULL OR Q.FromDate < CONVERT(DATETIME, '01/02/1900') THEN ''
+       CASE WHEN Q.FromDate IS NULL OR Q.FromDate < CONVERT(DATETIME, '19000102') THEN ''
             ELSE CONVERT(VARCHAR(10), Q.FromDate, 101) END AS ValidityFrom,
-       CASE WHEN Q.ToDate IS NULL OR Q.ToDate < CONVERT(DATETIME, '01/02/1900') THEN ''
+       CASE WHEN Q.ToDate IS NULL OR Q.ToDate < CONVERT(DATETIME, '19000102') THEN ''
             ELSE CONVERT(VARCHAR(10), Q.ToDate, 101) END AS ValidityTo
 FROM (
     SELECT T.qmCode AS QualityMgmtType,
