@@ -4,7 +4,7 @@
 // trip per statement (default 0.3 ms).
 //
 //   velmar demo create --data /tmp/velmar-large --size large
-//   build/bench/chapters_bench /tmp/velmar-large [YEAR] [ROUND_TRIP_MICROSECONDS]
+//   build/bench/chapters_bench /tmp/velmar-large [YEAR] [ROUND_TRIP_MICROSECONDS] [CHAPTERS, e.g. 5,9]
 //
 // The processors write their Reports tables of that year in the data folder.
 #include "chapters/Chapter12Processor.h"
@@ -162,12 +162,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        out() << "usage: chapters_bench DATA_FOLDER [YEAR] [ROUND_TRIP_MICROSECONDS]\n";
+        out() << "usage: chapters_bench DATA_FOLDER [YEAR] [ROUND_TRIP_MICROSECONDS] [CHAPTERS]\n";
         return 2;
     }
     const QString folder = args[1];
     const QString year = args.value(2, QString::number(QDate::currentDate().year() - 1));
     const int roundTrip = args.value(3, QStringLiteral("300")).toInt();
+    const QStringList only = args.value(4, QStringLiteral("5,9,12")).split(QLatin1Char(','));
     try {
         auto connection = his::openEmbeddedHospital(folder);
         QuietInterface ui;
@@ -193,36 +194,42 @@ int main(int argc, char** argv)
                           : QStringLiteral("\nWith a simulated round trip of %1 microseconds per statement\n")
                                 .arg(delay));
 
-            chapters::Chapter5Processor ch5(services);
-            const Measure floor5 =
-                measure(*connection, [&] { return scan(*connection, {chapters::dischargeQuery(year)}); });
-            const Measure run5 = measure(*connection, [&] {
-                ch5.run(year);
-                return qint64(ch5.discharges().size());
-            });
-            print(QStringLiteral("Chapter 5 (with 6 and 8)"), floor5, run5, QStringLiteral("discharges"));
+            if (only.contains(QStringLiteral("5"))) {
+                chapters::Chapter5Processor ch5(services);
+                const Measure floor5 =
+                    measure(*connection, [&] { return scan(*connection, {chapters::dischargeQuery(year)}); });
+                const Measure run5 = measure(*connection, [&] {
+                    ch5.run(year);
+                    return qint64(ch5.discharges().size());
+                });
+                print(QStringLiteral("Chapter 5 (with 6 and 8)"), floor5, run5, QStringLiteral("discharges"));
+            }
+            if (only.contains(QStringLiteral("9"))) {
 
-            chapters::Chapter9Processor ch9(services);
-            const Measure floor9 =
-                measure(*connection, [&] { return scan(*connection, {chapters::visitQuery(year)}); });
-            const Measure run9 = measure(*connection, [&] {
-                ch9.run(year);
-                const chapters::OutpatientCounts& n = ch9.counts();
-                return qint64(n.adult + n.pediatric);
-            });
-            print(QStringLiteral("Chapter 9 (with 10)"), floor9, run9, QStringLiteral("visits"));
+                chapters::Chapter9Processor ch9(services);
+                const Measure floor9 =
+                    measure(*connection, [&] { return scan(*connection, {chapters::visitQuery(year)}); });
+                const Measure run9 = measure(*connection, [&] {
+                    ch9.run(year);
+                    const chapters::OutpatientCounts& n = ch9.counts();
+                    return qint64(n.adult + n.pediatric);
+                });
+                print(QStringLiteral("Chapter 9 (with 10)"), floor9, run9, QStringLiteral("visits"));
+            }
+            if (only.contains(QStringLiteral("12"))) {
 
-            chapters::Chapter12Processor ch12(services);
-            const Measure floor12 =
-                measure(*connection, [&] { return scan(*connection, testingScanQueries(cfg, year)); });
-            const Measure run12 = measure(*connection, [&] {
-                ch12.run(year);
-                qint64 total = 0;
-                for (const auto& [testing, number] : ch12.numbers())
-                    total += number;
-                return total;
-            });
-            print(QStringLiteral("Chapter 12"), floor12, run12, QStringLiteral("requests counted"));
+                chapters::Chapter12Processor ch12(services);
+                const Measure floor12 =
+                    measure(*connection, [&] { return scan(*connection, testingScanQueries(cfg, year)); });
+                const Measure run12 = measure(*connection, [&] {
+                    ch12.run(year);
+                    qint64 total = 0;
+                    for (const auto& [testing, number] : ch12.numbers())
+                        total += number;
+                    return total;
+                });
+                print(QStringLiteral("Chapter 12"), floor12, run12, QStringLiteral("requests counted"));
+            }
         }
         if (ui.messages) out() << "\nMessages shown: " << ui.messages << " (last: " << ui.last << ")\n";
     } catch (const db::Error& e) {

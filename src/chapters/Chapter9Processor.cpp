@@ -31,18 +31,6 @@ VisitRecord readVisit(const db::Recordset& rs)
     return v;
 }
 
-// The first history row's diagnosis of every visit of the year, by the visit's IDNum.
-QHash<QString, QString> readVisitDiagnoses(db::Connection& connection, const QString& year)
-{
-    QHash<QString, QString> first;
-    db::Recordset rs = connection.query(visitDiagnosisQuery(year), db::CursorType::ForwardOnly);
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString idNum = rs.text(0);
-        if (!first.contains(idNum)) first.insert(idNum, rs.text(1));
-    }
-    return first;
-}
-
 // The category descriptions of the given keys, by their database form; the first row of a code
 // wins, as a single-row look-up by code would return it. Throws db::Error.
 QHash<QString, QString> readCategories(db::Connection& connection, const QSet<QString>& keys)
@@ -129,8 +117,7 @@ RunOutcome Chapter9Processor::process(const QString& year)
 
     const double pediaLimit = leadingNumber(services_.pediaAgeLimit ? services_.pediaAgeLimit() : QString());
     VisitCounter counter(services_.hospitalConfig, pediaLimit, services_.log);
-    const QHash<QString, QString> firstDiagnoses = readVisitDiagnoses(connection, year);
-    db::Recordset visits = connection.query(visitQuery(year), db::CursorType::ForwardOnly);
+    db::Recordset visits = connection.query(visitWithDiagnosisQuery(year), db::CursorType::ForwardOnly);
 
     QSet<QString> pendingVisits;
     QSet<QString> pendingStatuses;
@@ -143,8 +130,8 @@ RunOutcome Chapter9Processor::process(const QString& year)
             pendingStatuses.insert(visit.patientStatus);
         }
         if (counted != VisitCounted::Skipped) {
-            const auto diagnosis = firstDiagnoses.constFind(visit.idNum);
-            if (diagnosis != firstDiagnoses.constEnd() && !diagnosis->isEmpty()) diagnoses_.add(*diagnosis);
+            const QString diagnosis = visits.text(FirstDiagnosisColumn);
+            if (!diagnosis.isEmpty()) diagnoses_.add(diagnosis);
         }
         progress = progress >= 99 ? 0 : progress + 1;
         ui.progress(progress, 100);

@@ -21,20 +21,22 @@ QString visitsOfYear(const QString& year)
 
 } // namespace
 
+const QString visitColumns = QStringLiteral("select A.IDNUm,A.AdmDate,A.PatientStatus, "
+                                            "A.HospNum,A.ERNum,B.Birthdate,B.Age,A.ServiceID1,A."
+                                            "ReasonReferredTo, A.OPDStatus,B.HospNum as MasHospNum");
+
 QString visitQuery(const QString& year)
 {
-    return QStringLiteral(
-               "select A.IDNUm,A.AdmDate,A.PatientStatus, "
-               "A.HospNum,A.ERNum,B.Birthdate,B.Age,A.ServiceID1,A.ReasonReferredTo, A.OPDStatus,B.HospNum "
-               "as MasHospNum") +
-           visitsOfYear(year);
+    return visitColumns + visitsOfYear(year);
 }
 
-QString visitDiagnosisQuery(const QString& year)
+QString visitWithDiagnosisQuery(const QString& year)
 {
-    return QStringLiteral("select A.IDNum, H.DiagnosisID1") + visitsOfYear(year) +
+    return visitColumns +
            QStringLiteral(
-               " INNER JOIN Patient_Data.dbo.tbOutPatientHistory H WITH (NOLOCK) ON H.IDNum = A.IDNum ");
+               ", (select TOP 1 H.DiagnosisID1 FROM Patient_Data.dbo.tbOutPatientHistory H WITH (NOLOCK) "
+               "where H.IDNum = A.IDNum) as FirstDiagnosisID1") +
+           visitsOfYear(year);
 }
 
 QString earlierVisitQuery(const QString& year, const QSet<QString>& statuses)

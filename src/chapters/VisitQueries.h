@@ -20,8 +20,10 @@ inline constexpr int ServiceId1 = 7;
 inline constexpr int MasHospNum = 10;
 } // namespace visitColumn
 
-// The first history row's DiagnosisID1 of each of the year's visits (IDNum, DiagnosisID1).
-QString visitDiagnosisQuery(const QString& year);
+// The visit query with one more column (position 11): the DiagnosisID1 of the visit's first
+// history row, read in the same pass.
+QString visitWithDiagnosisQuery(const QString& year);
+inline constexpr int FirstDiagnosisColumn = 11;
 // The year's visits with one of the given statuses that have an earlier visit of the same
 // patient under another number (IDNum).
 QString earlierVisitQuery(const QString& year, const QSet<QString>& statuses);
