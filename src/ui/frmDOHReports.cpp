@@ -235,6 +235,7 @@ void frmDOHReports::showTotals()
 
 void frmDOHReports::processDetailed()
 {
+    if (services_.showProcessorScreen && services_.showProcessorScreen(5, workbench_.year())) return;
     if (!workbench_.hasChapterProcessor(5)) {
         services_.ui.message(annual::Workbench::chapterUnavailableText(5), QStringLiteral("Notification"),
                              common::Icon::Information);

@@ -50,6 +50,10 @@ public:
         std::function<void(const QUrl&)> openUrl;    // shows a page or file in the user's browser
         // Opens the hospital profile screen on a tab; without one the mapping configuration opens.
         std::function<void(int tabIndex)> openHospitalProfile;
+        // Shows chapter n's processor screen (5, 12) with the year copied into it; false when the
+        // program has no such screen. Without one, "Process Detailed" runs the chapter 5 processor
+        // itself and shows its table.
+        std::function<bool(int chapter, const QString& year)> showProcessorScreen;
     };
 
     // The help page unless the settings (key "HelpAddress") or VELMAR_HELP_URL name another.

@@ -40,7 +40,8 @@ void WorkbenchWindowTest::openWindow(const QString& hospitalCode, const QDate& t
     window = std::make_unique<ui::frmDOHReports>(
         *workbench, ui::frmDOHReports::Services{
                         recorder, &logLines, &classes, QStringLiteral("https://help.example/velmar"),
-                        [this](const QUrl& url) { opened << url; }, [this](int tab) { profileTabs << tab; }});
+                        [this](const QUrl& url) { opened << url; }, [this](int tab) { profileTabs << tab; },
+                        showProcessorScreen});
     window->load(hospitalCode, today);
     window->show();
 }

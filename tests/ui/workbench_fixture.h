@@ -59,6 +59,7 @@ protected:
     RecordingClasses classes;
     QList<QUrl> opened;
     QList<int> profileTabs;
+    std::function<bool(int, const QString&)> showProcessorScreen; // none unless a test sets one
     std::unique_ptr<annual::Workbench> workbench;
     std::unique_ptr<ui::frmDOHReports> window;
 };

@@ -229,5 +229,18 @@ TEST_F(WorkbenchWindowTest, ProcessorsNotYetAvailableSaySoInsteadOfComputing)
     EXPECT_EQ(recorder.messages.back().text, annual::Workbench::chapterUnavailableText(12));
 }
 
+TEST_F(WorkbenchWindowTest, ProcessDetailedShowsTheChapterFiveScreenWithTheYear)
+{
+    QList<QPair<int, QString>> shown;
+    showProcessorScreen = [&shown](int n, const QString& year) {
+        shown << qMakePair(n, year);
+        return true;
+    };
+    openWindow(QStringLiteral("H123"), QDate(2024, 2, 2));
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdChapter5PreProcess")), Qt::LeftButton);
+    EXPECT_EQ(shown, (QList<QPair<int, QString>>{{5, QStringLiteral("2023")}}));
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
 } // namespace
 } // namespace workbench_test
