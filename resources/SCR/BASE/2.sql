@@ -33,9 +33,9 @@ FROM (
                          ELSE H.QMPCAHO END AS Ticked
     FROM Patient_Data..tbDOH_QualityMgmtType T WITH (NOLOCK),
          (SELECT TOP 1
-                 (SELECT L.qmCode FROM Patient_Data..tbDOH_QualityMgmtType L
+                 (SELECT MIN(L.qmCode) FROM Patient_Data..tbDOH_QualityMgmtType L
                    WHERE (SELECT COUNT(1) FROM Patient_Data..tbDOH_QualityMgmtType K WHERE K.qmCode <= L.qmCode) = I.QMQualityMgmtType) AS ChosenType,
-                 (SELECT L.qmpCode FROM Patient_Data..tbDOH_PhilHealthAccreditation L
+                 (SELECT MIN(L.qmpCode) FROM Patient_Data..tbDOH_PhilHealthAccreditation L
                    WHERE (SELECT COUNT(1) FROM Patient_Data..tbDOH_PhilHealthAccreditation K WHERE K.qmpCode <= L.qmpCode) = I.QMPhilHealthAccreditation) AS PhilHealthCode,
                  ISNULL(I.QMDescription, '') AS QMDescription,
                  ISNULL(I.QMCertifyingBody, '') AS QMCertifyingBody,
