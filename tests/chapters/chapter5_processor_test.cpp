@@ -54,6 +54,29 @@ TEST(Chapter5Processor, BatchedRunEqualsThePerPatientReferenceRowForRow)
 {
     for (bool checkMother : {false, true}) {
         Hospital h;
+        // Second membership and company rows that differ from the first: the first row decides.
+        const auto members =
+            h.rows(QStringLiteral("SELECT M.IDNum, M.MemberType FROM Medicare..tbMedActual M INNER "
+                                  "JOIN Patient_Data..tbPatient P ON P.IDNum = M.IDNum WHERE "
+                                  "P.DcrDate >= ") +
+                   db::quoted(h.year + QStringLiteral("-01-01")));
+        ASSERT_GT(members.size(), 20u);
+        for (std::size_t i = 0; i < 20; ++i) {
+            h.connection->execute(
+                QStringLiteral("INSERT INTO Medicare..tbMedActual (IDNum, MemberType) VALUES (%1, %2)")
+                    .arg(db::quoted(members[i][0]),
+                         db::quoted(members[i][1] == QLatin1String("3") ? QStringLiteral("4")
+                                                                        : QStringLiteral("3"))));
+        }
+        const auto companies =
+            h.rows(QStringLiteral("SELECT AccountNum, Class FROM Build_FIle..tbcoCompany"));
+        for (const QStringList& company : companies) {
+            h.connection->execute(
+                QStringLiteral("INSERT INTO Build_FIle..tbcoCompany (AccountNum, Class) VALUES (%1, %2)")
+                    .arg(db::quoted(company[0]),
+                         db::quoted(company[1] == QLatin1String("I") ? QStringLiteral("R")
+                                                                     : QStringLiteral("I"))));
+        }
         Chapter5Processor processor(h.services());
         processor.setCheckMotherId(checkMother);
         h.connection->resetStatementCount();
