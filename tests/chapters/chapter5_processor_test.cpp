@@ -4,6 +4,7 @@
 #include "QtPrinting.h"
 #include "chapters/Chapter5Processor.h"
 #include "chapters/DischargeQueries.h"
+#include "chapters/OthersServices.h"
 #include "db/Quote.h"
 
 #include <gtest/gtest.h>
@@ -352,4 +353,30 @@ TEST(Chapter5Processor, EdgeCasesOfOneYear)
         "Reports..tbDohDischargesSpecialty WHERE ReportingYear = '1995' AND TypeOfService = 1"));
     const std::vector<QStringList> expectedDeaths{{"1", "1", "2", "3"}};
     EXPECT_EQ(deaths, expectedDeaths);
+}
+
+TEST(OthersGrid, ServicesNameTheirRowsAndEmptyRowsAreDropped)
+{
+    Hospital h;
+    chapters::TextGrid grid3;
+    grid3.setRowCount(chapters::totals::OthersGridRows);
+    chapters::setupTotalsGrid(grid3, h.year);
+    grid3.setText(11, chapters::totals::NoPatients, QStringLiteral("3"));
+    grid3.setText(12, chapters::totals::NoPatients, QStringLiteral("1"));
+    grid3.setText(1, chapters::totals::NoPatients, QStringLiteral("0"));
+    ASSERT_TRUE(chapters::nameOtherServices(grid3, *h.connection, h.ui, h.log));
+    ASSERT_EQ(grid3.rowCount(), 3);
+    EXPECT_EQ(grid3.text(0, 0), QLatin1String("OtherTypeOfServiceSpecify"));
+    EXPECT_EQ(grid3.text(1, 0), QLatin1String("CARDIOLOGY"));
+    EXPECT_EQ(grid3.text(2, 0), QLatin1String("UROLOGIC")); // "UROLOGY" is written "UROLOGIC"
+    EXPECT_EQ(h.log.lines, QStringList{QStringLiteral(" KORVALService is greater than 100, is 150")});
+
+    h.connection->execute(QStringLiteral("DROP TABLE BUILD_FILE..tbCoService"));
+    chapters::TextGrid again;
+    again.setRowCount(chapters::totals::OthersGridRows);
+    chapters::setupTotalsGrid(again, h.year);
+    EXPECT_FALSE(chapters::nameOtherServices(again, *h.connection, h.ui, h.log));
+    ASSERT_EQ(h.ui.messages.size(), 1u);
+    EXPECT_TRUE(h.ui.messages[0].text.startsWith(QLatin1String("GetKORVALService ")));
+    EXPECT_TRUE(h.ui.messages[0].text.endsWith(QLatin1String(" part: A 0 KORVALService : ")));
 }
