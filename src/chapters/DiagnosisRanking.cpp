@@ -1,5 +1,7 @@
 #include "chapters/DiagnosisRanking.h"
 
+#include "chapters/DatabaseText.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -30,8 +32,19 @@ void DiagnosisTally::rank(const std::function<QString(const QString&)>& describe
 {
     std::vector<int> order(std::size_t(grid_.rowCount()));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return counts_[std::size_t(a)] > counts_[std::size_t(b)]; });
+    std::vector<QString> keys;
+    keys.reserve(order.size());
+    for (int r = 0; r < grid_.rowCount(); ++r)
+        keys.push_back(databaseKey(grid_.text(r, diagnosisColumn::Code)));
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const qint64 countA = counts_[std::size_t(a)];
+        const qint64 countB = counts_[std::size_t(b)];
+        if (countA != countB) return countA > countB;
+        const QString& keyA = keys[std::size_t(a)];
+        const QString& keyB = keys[std::size_t(b)];
+        if (keyA != keyB) return keyA < keyB;
+        return grid_.text(a, diagnosisColumn::Code) < grid_.text(b, diagnosisColumn::Code);
+    });
     grid_.reorderRows(0, order);
     std::vector<qint64> sorted;
     sorted.reserve(order.size());

@@ -27,9 +27,10 @@ public:
     void clear();
     // One visit for a code: the row whose code equals it exactly, or a new row with 1.
     void add(const QString& code);
-    // Sorts the rows by visits, most first (rows with equal counts keep the order they were
-    // first seen in), numbers them from "0" and fills the category of each from describe(the
-    // code's first three characters, or the whole code when shorter).
+    // Sorts the rows by visits, most first, equal counts by code as the database orders codes
+    // (so that the chapter 10 script, which ranks the same way, writes the same places); numbers
+    // them from "0" and fills the category of each from describe(the code's first three
+    // characters, or the whole code when shorter).
     void rank(const std::function<QString(const QString&)>& describe);
 
     const TextGrid& grid() const { return grid_; }

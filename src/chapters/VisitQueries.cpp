@@ -52,12 +52,4 @@ QString earlierVisitQuery(const QString& year, const QSet<QString>& statuses)
                "B.HospNum AND E.IDNum <> A.IDNum AND E.AdmDate < A.AdmDate) ");
 }
 
-QString databaseKey(const QString& code)
-{
-    qsizetype end = code.size();
-    while (end > 0 && code[end - 1] == QLatin1Char(' '))
-        --end;
-    return code.left(end).toUpper();
-}
-
 } // namespace chapters

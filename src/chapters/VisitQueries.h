@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chapters/DatabaseText.h"
+
 #include <QSet>
 #include <QString>
 
@@ -30,9 +32,5 @@ QString earlierVisitQuery(const QString& year, const QSet<QString>& statuses);
 // The ICD-10 categories (Code, Description).
 inline constexpr char IcdCategoryQuery[] =
     "SELECT Code, Description FROM Build_FIle..tbIcdDiagMain WITH (NOLOCK)";
-
-// The form in which two codes compare equal in the hospital database (letter case and trailing
-// blanks ignored).
-QString databaseKey(const QString& code);
 
 } // namespace chapters

@@ -203,8 +203,12 @@ Chapter9Result chapter9(db::Connection& connection, const config::HospitalConfig
                 rows.push_back({code, 1});
         }
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return a.visits > b.visits; });
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.visits != b.visits) return a.visits > b.visits;
+        const QString keyA = a.code.trimmed().toUpper();
+        const QString keyB = b.code.trimmed().toUpper();
+        return keyA != keyB ? keyA < keyB : a.code < b.code;
+    });
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const QString key = rows[r].code.left(3);
         QString description;

@@ -207,7 +207,8 @@ TEST(Chapter9Processor, StatusesEarlierVisitsAndServices)
         h.rows(QStringLiteral("SELECT ICD10Code, OPDConsultations, Number FROM "
                               "Reports..tbDohDischargesOPD WHERE ReportingYear = '1995' ORDER BY "
                               "Number"));
-    const std::vector<QStringList> expected{{"J18.9", "1", "0"}, {"J18.0", "1", "1"}, {"A09.0", "1", "2"}};
+    // equal counts are placed by code
+    const std::vector<QStringList> expected{{"A09.0", "1", "0"}, {"J18.0", "1", "1"}, {"J18.9", "1", "2"}};
     EXPECT_EQ(stored, expected);
     EXPECT_TRUE(h.log.lines.contains(QStringLiteral("!PatientStatusW")));
 }

@@ -82,7 +82,7 @@ TEST(TotalsGrid, SetupAddRemoveRowSevenAndSums)
     EXPECT_EQ(grid.text(8, totals::TotalDischarges), QLatin1String("1"));
 }
 
-TEST(DiagnosisRanking, MostFrequentFirstNumberedFromZero)
+TEST(DiagnosisRanking, MostFrequentFirstNumberedFromZeroTiesByCode)
 {
     DiagnosisTally tally;
     tally.clear();
@@ -98,8 +98,9 @@ TEST(DiagnosisRanking, MostFrequentFirstNumberedFromZero)
     QStringList rows;
     for (int r = 0; r < g.rowCount(); ++r)
         rows << g.row(r).mid(0, 4).join(QLatin1Char('|'));
-    EXPECT_EQ(rows, QStringList({"J18.9|3|0|desc J18", "A09|2|1|desc A09", "I10|1|2|desc I10",
-                                 "a09|1|3|desc a09", "I10X|1|4|desc I10"}));
+    // equal counts by code as the database orders codes (letter case ignored)
+    EXPECT_EQ(rows, QStringList({"J18.9|3|0|desc J18", "A09|2|1|desc A09", "a09|1|2|desc a09",
+                                 "I10|1|3|desc I10", "I10X|1|4|desc I10"}));
 }
 
 TEST(VisitCounter, CountsByStatusAgeAndServiceLists)
