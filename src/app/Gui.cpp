@@ -2,7 +2,7 @@
 
 #include "annual/Workbench.h"
 #include "app/CliSupport.h"
-#include "app/GuiChapterProcessors.h"
+#include "app/GuiChapterScreens.h"
 #include "app/MainStartup.h"
 #include "ui/BrowseOpener.h"
 #include "ui/CodeSearchWindow.h"
@@ -133,9 +133,10 @@ int runGui(int argc, char** argv)
     annual::Workbench workbench({connection, gui, state.currentUser, settings, state.hospitalConfig,
                                  [&state] { return state.dohSetup.newbornCode(); }},
                                 site);
-    GuiChapterProcessors processors({connection, state.hospitalConfig,
-                                     [&state] { return state.dohSetup.pediaAge(); }, gui, state.currentUser});
-    processors.registerWith(workbench);
+    GuiChapterScreens chapterScreens(
+        connection, state.hospitalConfig, [&state] { return state.dohSetup.pediaAge(); }, gui,
+        state.currentUser);
+    chapterScreens.registerWith(workbench);
     QString siteError;
     if (!workbench.prepareSite(&siteError))
         gui.message(siteError, QStringLiteral("Notification"), common::Icon::Exclamation);
@@ -144,7 +145,10 @@ int runGui(int argc, char** argv)
                                          state.currentUser.korvalClasses(),
                                          ui::frmDOHReports::defaultHelpAddress(),
                                          [](const QUrl& url) { QDesktopServices::openUrl(url); },
-                                         {}});
+                                         {},
+                                         [&chapterScreens](int chapter, const QString& year) {
+                                             return chapterScreens.show(chapter, year);
+                                         }});
     picker.setParent(&window);
     QObject::connect(&window, &ui::frmDOHReports::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);

@@ -154,8 +154,7 @@ void frmDOHReports::wireWorkbench()
                 [this, n] { workbench_.processScript(n); });
         connect(p->displayButton(), &QPushButton::clicked, &workbench_, [this, n] { workbench_.display(n); });
         if (p->processV2Button())
-            connect(p->processV2Button(), &QPushButton::clicked, &workbench_,
-                    [this, n] { workbench_.processV2(n); });
+            connect(p->processV2Button(), &QPushButton::clicked, &workbench_, [this, n] { processV2(n); });
         if (p->preProcessButton())
             connect(p->preProcessButton(), &QPushButton::clicked, this, &frmDOHReports::processDetailed);
         connect(p, &frmDOHReportsChapterPage::scriptEdited, &workbench_, &annual::Workbench::setScript);
@@ -231,6 +230,16 @@ void frmDOHReports::showTotals()
     // GridT takes the width and the column widths of Grid1.
     for (int c = 0; c < workbench_.totals()->columnCount(); ++c)
         totals_->setColumnWidth(c, grid_->columnWidth(c));
+}
+
+void frmDOHReports::processV2(int n)
+{
+    // Chapter 12's button opens its processor screen for the person to start there.
+    if (n == 12 && services_.showProcessorScreen && services_.showProcessorScreen(12, workbench_.year())) {
+        workbench_.display(12);
+        return;
+    }
+    workbench_.processV2(n);
 }
 
 void frmDOHReports::processDetailed()

@@ -51,8 +51,8 @@ public:
         // Opens the hospital profile screen on a tab; without one the mapping configuration opens.
         std::function<void(int tabIndex)> openHospitalProfile;
         // Shows chapter n's processor screen (5, 12) with the year copied into it; false when the
-        // program has no such screen. Without one, "Process Detailed" runs the chapter 5 processor
-        // itself and shows its table.
+        // program has no such screen. Without one, "Process Detailed" and "Process Ver2" run the
+        // processor the workbench has, if any.
         std::function<bool(int chapter, const QString& year)> showProcessorScreen;
     };
 
@@ -84,6 +84,7 @@ private:
     frmDOHReportsChapterPage* page(int n) const { return pages_.at(std::size_t(n - 1)); }
     int twips(int value) const;
 
+    void processV2(int n);
     void processDetailed();
     void yearEdited(const QString& text);
     void showTotals();

@@ -229,7 +229,7 @@ TEST_F(WorkbenchWindowTest, ProcessorsNotYetAvailableSaySoInsteadOfComputing)
     EXPECT_EQ(recorder.messages.back().text, annual::Workbench::chapterUnavailableText(12));
 }
 
-TEST_F(WorkbenchWindowTest, ProcessDetailedShowsTheChapterFiveScreenWithTheYear)
+TEST_F(WorkbenchWindowTest, ProcessDetailedAndProcessVer2ShowTheirScreensWithTheYear)
 {
     QList<QPair<int, QString>> shown;
     showProcessorScreen = [&shown](int n, const QString& year) {
@@ -238,7 +238,8 @@ TEST_F(WorkbenchWindowTest, ProcessDetailedShowsTheChapterFiveScreenWithTheYear)
     };
     openWindow(QStringLiteral("H123"), QDate(2024, 2, 2));
     QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdChapter5PreProcess")), Qt::LeftButton);
-    EXPECT_EQ(shown, (QList<QPair<int, QString>>{{5, QStringLiteral("2023")}}));
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdProcessV2_12")), Qt::LeftButton);
+    EXPECT_EQ(shown, (QList<QPair<int, QString>>{{5, QStringLiteral("2023")}, {12, QStringLiteral("2023")}}));
     EXPECT_TRUE(recorder.messages.empty());
 }
 

@@ -1,0 +1,92 @@
+// The processor screens handed to the workbench: its buttons and Process ALL run the processors on
+// their screens for the workbench's year, and "Process Detailed" only shows the screen.
+#include "annual/Workbench.h"
+#include "app/GuiChapterScreens.h"
+#include "common/RecordingUserInterface.h"
+#include "config/ConfigStore.h"
+#include "config/HospitalConfig.h"
+#include "db/Connection.h"
+#include "profile/DemoSettings.h"
+#include "support/DemoFixture.h"
+#include "ui/frmChapter12.h"
+#include "ui/frmChapter5.h"
+#include "ui/frmChapter9.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GuiChapterScreensTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        connection = testing_support::openHospital(testing_support::copyOfSmallDemo());
+        profile::writeDemoSettings(*connection);
+        ASSERT_TRUE(config::loadHospitalConfig(*connection, hospitalConfig, ui));
+        settings =
+            std::make_unique<QSettings>(temp.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        workbench = std::make_unique<annual::Workbench>(
+            annual::Workbench::Services{*connection, ui, log, *settings, hospitalConfig,
+                                        [] { return QStringLiteral("13"); }},
+            annual::SiteFolder(temp.filePath(QStringLiteral("site")), QString()));
+        screens = std::make_unique<app::GuiChapterScreens>(
+            *connection, hospitalConfig, [] { return QStringLiteral("14"); }, ui, log);
+        screens->registerWith(*workbench);
+        workbench->setYear(year);
+    }
+    int storedRows(int n)
+    {
+        db::Recordset rows =
+            connection->query(QStringLiteral("SELECT COUNT(1) FROM Reports..%1 WHERE ReportingYear = '%2'")
+                                  .arg(workbench->chapter(n).table, year));
+        return rows.text(0).toInt();
+    }
+
+    QTemporaryDir temp;
+    const QString year = QString::number(testing_support::demoLastYear());
+    std::unique_ptr<db::Connection> connection;
+    common::RecordingUserInterface ui;
+    common::MemoryLog log;
+    config::HospitalConfig hospitalConfig;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<annual::Workbench> workbench;
+    std::unique_ptr<app::GuiChapterScreens> screens;
+};
+
+TEST_F(GuiChapterScreensTest, WorkbenchRunsEachProcessorOnItsScreenForItsYear)
+{
+    for (int n : {5, 9, 12}) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(workbench->hasChapterProcessor(n));
+        EXPECT_TRUE(workbench->runChapterProcessor(n));
+        EXPECT_GT(storedRows(n), 0);
+    }
+    EXPECT_GT(storedRows(10), 0); // chapter 9's processor also ranks the diagnoses of chapter 10
+    ASSERT_NE(screens->chapter9(), nullptr);
+    EXPECT_TRUE(screens->chapter9()->isVisible());
+    EXPECT_EQ(screens->chapter9()->year(), year);
+    EXPECT_EQ(screens->chapter12()->year(), year);
+    for (const auto& shown : ui.messages)
+        EXPECT_FALSE(shown.text.contains(QStringLiteral("not available"))) << shown.text.toStdString();
+}
+
+TEST_F(GuiChapterScreensTest, ShowingAScreenCopiesTheYearAndComputesNothing)
+{
+    connection->execute(QStringLiteral("DELETE FROM Reports..tbDohDischargesSpecialty"));
+    EXPECT_TRUE(screens->show(5, QStringLiteral("2021")));
+    ASSERT_NE(screens->chapter5(), nullptr);
+    EXPECT_TRUE(screens->chapter5()->isVisible());
+    EXPECT_EQ(screens->chapter5()->year(), QStringLiteral("2021"));
+    EXPECT_EQ(storedRows(5), 0);
+    EXPECT_FALSE(screens->show(7, year));
+    // The screen is a single instance: showing it again reuses it.
+    ui::frmChapter5* first = screens->chapter5();
+    screens->show(5, year);
+    EXPECT_EQ(screens->chapter5(), first);
+    EXPECT_EQ(first->year(), year);
+}
+
+} // namespace
