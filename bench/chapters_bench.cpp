@@ -1,7 +1,7 @@
 // Runs the chapter 5, 9 and 12 processors on a year of a (large) demo hospital and prints, per
 // processor, the wall time, the peak memory and the statements issued, next to the floor: a plain
 // scan of the same year's rows through the gateway. Then the same with a simulated network round
-// trip per statement (default 0.3 ms).
+// trip per statement (default 0.3 ms). Every figure is the best of three runs.
 //
 //   velmar demo create --data /tmp/velmar-large --size large
 //   build/bench/chapters_bench /tmp/velmar-large [YEAR] [ROUND_TRIP_MICROSECONDS] [CHAPTERS, e.g. 5,9]
@@ -89,7 +89,7 @@ struct Measure
     qint64 rows = 0;
 };
 
-Measure measure(db::Connection& connection, const std::function<qint64()>& work)
+Measure measureOnce(db::Connection& connection, const std::function<qint64()>& work)
 {
     resetPeakMemory();
     connection.resetStatementCount();
@@ -101,6 +101,24 @@ Measure measure(db::Connection& connection, const std::function<qint64()>& work)
     m.statements = connection.statementCount();
     m.peakMb = peakMemoryMb();
     return m;
+}
+
+// The best of three runs (the first warms the engine's and the system's caches); the peak memory
+// is the highest of the three.
+Measure measure(db::Connection& connection, const std::function<qint64()>& work)
+{
+    Measure best;
+    for (int i = 0; i < 3; ++i) {
+        const Measure m = measureOnce(connection, work);
+        if (i == 0 || m.seconds < best.seconds) {
+            const double peak = std::max(best.peakMb, m.peakMb);
+            best = m;
+            best.peakMb = peak;
+        } else {
+            best.peakMb = std::max(best.peakMb, m.peakMb);
+        }
+    }
+    return best;
 }
 
 // Reads every field of every row of the queries as text: the floor of a processor's reading.
@@ -203,6 +221,13 @@ int main(int argc, char** argv)
                     return qint64(ch5.discharges().size());
                 });
                 print(QStringLiteral("Chapter 5 (with 6 and 8)"), floor5, run5, QStringLiteral("discharges"));
+                ch5.setCheckMotherId(true);
+                const Measure mother5 = measure(*connection, [&] {
+                    ch5.run(year);
+                    return qint64(ch5.discharges().size());
+                });
+                print(QStringLiteral("Chapter 5 with the mother check"), floor5, mother5,
+                      QStringLiteral("discharges"));
             }
             if (only.contains(QStringLiteral("9"))) {
 

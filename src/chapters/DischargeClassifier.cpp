@@ -46,13 +46,41 @@ const QString deathResult = QStringLiteral("4");
 
 } // namespace
 
+namespace {
+
+// The index of a result or disposition code in the outcome table: "" 0, "1".."6" 1..6; -1 for any
+// other text, which no pair holds.
+int outcomeIndex(const QString& code)
+{
+    if (code.isEmpty()) return 0;
+    if (code.size() != 1) return -1;
+    const char16_t c = code[0].unicode();
+    return c >= u'1' && c <= u'6' ? int(c - u'0') : -1;
+}
+
+// The outcome column of every (result, disposition) pair, from the pair tables.
+const std::array<std::array<int, 7>, 7>& outcomeTable()
+{
+    static const std::array<std::array<int, 7>, 7> table = [] {
+        std::array<std::array<int, 7>, 7> t{};
+        for (const OutcomePair& pair : outcomePairs) {
+            const int r = outcomeIndex(QLatin1String(pair.result));
+            const int d = outcomeIndex(QLatin1String(pair.disposition));
+            if (t[std::size_t(r)][std::size_t(d)] == 0) t[std::size_t(r)][std::size_t(d)] = pair.column;
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 int outcomeColumn(const QString& resultId, const QString& dispositionId)
 {
-    for (const OutcomePair& pair : outcomePairs) {
-        if (resultId == QLatin1String(pair.result) && dispositionId == QLatin1String(pair.disposition))
-            return pair.column;
-    }
-    return 0;
+    const int r = outcomeIndex(resultId);
+    const int d = outcomeIndex(dispositionId);
+    if (r < 0 || d < 0) return 0;
+    return outcomeTable()[std::size_t(r)][std::size_t(d)];
 }
 
 char serviceCode(int key, bool pediatric, bool wellBaby)
@@ -118,22 +146,23 @@ ClassifiedDischarge DischargeClassifier::classify(const DischargeRecord& record)
 {
     ClassifiedDischarge row;
     row.idNum = record.idNum;
+    const Dates dates{calendarDateOfText(record.birthdate), calendarDateOfText(record.admDate),
+                      calendarDateOfText(record.dcrDate)};
     bool pediatric = false;
-    classifyAge(record, row, pediatric);
+    classifyAge(record, dates, row, pediatric);
     classifyService(record, row, pediatric);
     classifyPay(record, row);
-    classifyOutcome(record, row);
+    classifyOutcome(record, dates, row);
     return row;
 }
 
-void DischargeClassifier::classifyAge(const DischargeRecord& record, ClassifiedDischarge& row,
-                                      bool& pediatric)
+void DischargeClassifier::classifyAge(const DischargeRecord& record, const Dates& dates,
+                                      ClassifiedDischarge& row, bool& pediatric)
 {
-    if (const auto birth = dateFromText(record.birthdate)) {
+    if (dates.birth) {
         try {
-            const auto admission = dateFromText(record.admDate);
-            if (!admission) throw StepError::invalidUseOfNull();
-            row.age = std::int16_t(getAge(admission->date(), birth->date()));
+            if (!dates.admission) throw StepError::invalidUseOfNull();
+            row.age = std::int16_t(getAge(*dates.admission, *dates.birth));
         } catch (const StepError& e) {
             reporter_.report(e.description(), step::Age, record.idNum);
         }
@@ -183,18 +212,18 @@ void DischargeClassifier::classifyPay(const DischargeRecord& record, ClassifiedD
                                   : payFlagColumn(pay.payClass, pay.mark) - grid1::NonPhicPay);
 }
 
-void DischargeClassifier::classifyOutcome(const DischargeRecord& record, ClassifiedDischarge& row)
+void DischargeClassifier::classifyOutcome(const DischargeRecord& record, const Dates& dates,
+                                          ClassifiedDischarge& row)
 {
     if (const int column = outcomeColumn(record.resultId, record.dispositionId)) row.setOutcome(column);
     if (record.resultId == deathResult) {
-        const auto admission = dateFromText(record.admDate);
-        const auto discharge = dateFromText(record.dcrDate);
-        if (!admission || !discharge)
+        if (!dates.admission || !dates.discharge)
             reporter_.report(StepError::invalidUseOfNull().description(), step::ResId4, record.idNum);
         else
-            row.setOutcome(dayBoundaries(*admission, *discharge) < 2 ? grid1::DiedLte48 : grid1::DiedGt48);
+            row.setOutcome(dates.admission->daysTo(*dates.discharge) < 2 ? grid1::DiedLte48
+                                                                         : grid1::DiedGt48);
     }
-    row.lengthOfStay = dateDiffer(record.admDate, record.dcrDate, log_);
+    row.lengthOfStay = dateDiffer(dates.admission, dates.discharge, log_);
     row.lengthWritten = true;
 }
 

@@ -3,6 +3,7 @@
 #include "chapters/Discharge.h"
 #include "chapters/ServiceTypes.h"
 
+#include <QDate>
 #include <QString>
 #include <optional>
 
@@ -76,10 +77,18 @@ public:
     int lastKey() const { return lastKey_; }
 
 private:
-    void classifyAge(const DischargeRecord& record, ClassifiedDischarge& row, bool& pediatric);
+    // The dates of the discharge, each read once.
+    struct Dates
+    {
+        std::optional<QDate> birth;
+        std::optional<QDate> admission;
+        std::optional<QDate> discharge;
+    };
+    void classifyAge(const DischargeRecord& record, const Dates& dates, ClassifiedDischarge& row,
+                     bool& pediatric);
     void classifyService(const DischargeRecord& record, ClassifiedDischarge& row, bool pediatric);
     void classifyPay(const DischargeRecord& record, ClassifiedDischarge& row);
-    void classifyOutcome(const DischargeRecord& record, ClassifiedDischarge& row);
+    void classifyOutcome(const DischargeRecord& record, const Dates& dates, ClassifiedDischarge& row);
 
     ServiceTypeTable& services_;
     double pediaAgeLimit_;

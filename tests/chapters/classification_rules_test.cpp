@@ -115,6 +115,9 @@ TEST(DayBoundaries, DeathsWithinOrAfterFortyEightHoursByCalendarDays)
         {"2022-12-31 22:00:00", "2023-01-01 02:00:00", 1},  // across the year
         {"2023-03-05 10:00:00", "2023-03-01 10:00:00", -4}, // discharge before admission
         {"", "2023-03-01 10:00:00", 0},                     // no admission: 0
+        {"2023-02-30 10:00:00", "2023-03-01 10:00:00", 0},  // not a date
+        {"2023-02-27 24:00:00", "2023-03-01 10:00:00", 0},  // not a time
+        {"02/27/2023 10:00", "2023-03-01 10:00:00.250", 2}, // other written forms
     };
     for (const Case& c : cases)
         EXPECT_EQ(dateDiffer(QLatin1String(c.admission), QLatin1String(c.discharge), log), c.days)
