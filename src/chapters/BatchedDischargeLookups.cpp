@@ -7,10 +7,8 @@
 
 namespace chapters {
 
-void BatchedDischargeLookups::load(db::Connection& connection, const QString& year, bool checkMotherId,
-                                   StepReporter& reporter)
+void BatchedDischargeLookups::load(db::Connection& connection, const QString& year, StepReporter& reporter)
 {
-    mothers_.clear();
     memberTypes_.clear();
     companyClasses_.clear();
     auto readFirst = [&](const QString& sql, QHash<QString, QString>& target, const QString& step) {
@@ -27,16 +25,16 @@ void BatchedDischargeLookups::load(db::Connection& connection, const QString& ye
     };
     readFirst(membershipLookupQuery(year), memberTypes_, step::HospPlan);
     readFirst(companyLookupQuery(year), companyClasses_, step::HospPlan);
-    if (checkMotherId) {
-        try {
-            db::Recordset rs = connection.query(motherLookupQuery(year), db::CursorType::ForwardOnly);
-            for (; !rs.eof(); rs.moveNext())
-                mothers_.insert(rs.text(0));
-        } catch (const db::Error& e) {
-            mothers_.clear();
-            reporter.report(e.description(), step::TypeOfService);
-        }
-    }
+}
+
+QSet<QString> namedAsMother(db::Connection& connection, const QString& year,
+                            const QSet<QString>& rawServiceIds)
+{
+    QSet<QString> mothers;
+    db::Recordset rs = connection.query(motherLookupQuery(year, rawServiceIds), db::CursorType::ForwardOnly);
+    for (; !rs.eof(); rs.moveNext())
+        mothers.insert(rs.text(0));
+    return mothers;
 }
 
 std::optional<QString> BatchedDischargeLookups::memberType(const QString& idNum)
@@ -58,13 +56,10 @@ DeliveryCounts countDeliveries(db::Connection& connection, const QString& year, 
 {
     DeliveryCounts counts;
     if (newbornIds.isEmpty()) return counts;
-    // A newborn whose service is empty (a null code read as "0") cannot be found by its code:
-    // then every discharge's diagnoses are read.
-    QSet<QString> services = rawServiceIds;
-    if (services.contains(QString())) services.clear();
     const QSet<QString> newborns(newbornIds.begin(), newbornIds.end());
     QHash<QString, DeliveryKind> decided;
-    db::Recordset rs = connection.query(newbornDiagnosisQuery(year, services), db::CursorType::ForwardOnly);
+    db::Recordset rs =
+        connection.query(newbornDiagnosisQuery(year, rawServiceIds), db::CursorType::ForwardOnly);
     for (; !rs.eof(); rs.moveNext()) {
         const QString idNum = rs.text(0);
         if (!newborns.contains(idNum) || decided.contains(idNum)) continue;

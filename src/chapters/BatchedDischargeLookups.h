@@ -21,19 +21,24 @@ class StepReporter;
 class BatchedDischargeLookups : public DischargeLookups
 {
 public:
-    // Reads the PhilHealth membership and the company classes of the year's discharges, and,
-    // with checkMotherId, the admissions that some patient names as mother.
-    void load(db::Connection& connection, const QString& year, bool checkMotherId, StepReporter& reporter);
+    // Reads the PhilHealth membership and the company classes of the year's discharges.
+    void load(db::Connection& connection, const QString& year, StepReporter& reporter);
 
-    bool isNamedAsMother(const QString& idNum) override { return mothers_.contains(idNum); }
+    // The processor makes the mother check itself, after the discharges are read
+    // (namedAsMother); until then an obstetrics discharge stays obstetrics.
+    bool isNamedAsMother(const QString&) override { return true; }
     std::optional<QString> memberType(const QString& idNum) override;
     std::optional<QString> companyClass(const QString& accountNum) override;
 
 private:
-    QSet<QString> mothers_;
     QHash<QString, QString> memberTypes_;
     QHash<QString, QString> companyClasses_;
 };
+
+// The admissions of the year in the given services (raw codes) that some patient names as
+// mother, read with one statement. Throws db::Error.
+QSet<QString> namedAsMother(db::Connection& connection, const QString& year,
+                            const QSet<QString>& rawServiceIds);
 
 // The deliveries of the year's newborn discharges: the diagnoses of the newborns' services read
 // with one statement, each newborn's delivery decided by its first telling diagnosis.

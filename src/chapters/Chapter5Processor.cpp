@@ -178,11 +178,15 @@ RunOutcome Chapter5Processor::process(const QString& year)
     ServiceTypeTable services(services_.hospitalConfig);
     const double pediaLimit = leadingNumber(services_.pediaAgeLimit ? services_.pediaAgeLimit() : QString());
     BatchedDischargeLookups lookups;
-    lookups.load(connection, year, checkMotherId_, reporter);
-    DischargeClassifier classifier(services, pediaLimit, checkMotherId_, lookups, reporter, log);
+    lookups.load(connection, year, reporter);
+    // The mother check is made for all obstetrics discharges at once after the loop.
+    DischargeClassifier classifier(services, pediaLimit, false, lookups, reporter, log);
     ServiceTotals totals;
     QStringList newborns;
     QSet<QString> newbornServices;
+    // Obstetrics discharges waiting for the mother check, by their place in Grid1.
+    std::vector<std::size_t> obstetrics;
+    QSet<QString> obstetricServices;
 
     // "For Loop  "
     qint64 number = 1;
@@ -195,7 +199,12 @@ RunOutcome Chapter5Processor::process(const QString& year)
                 newborns << record.idNum;
                 newbornServices.insert(record.serviceId);
             }
-            totals.add(discharges_.back());
+            if (checkMotherId_ && classifier.lastKey() == ObstetricsKey) {
+                obstetrics.push_back(discharges_.size() - 1);
+                obstetricServices.insert(record.serviceId);
+            } else {
+                totals.add(discharges_.back());
+            }
             // "next  "
             if (number % StopInterval == 0) {
                 if (stopRequested_) return RunOutcome::Stopped;
@@ -209,6 +218,21 @@ RunOutcome Chapter5Processor::process(const QString& year)
     }
     discharges.close();
 
+    // The mother check of the obstetrics discharges: one statement for all of them. An admission
+    // that no patient names as mother is gynecology.
+    if (!obstetrics.empty()) {
+        QSet<QString> mothers;
+        try {
+            mothers = namedAsMother(connection, year, obstetricServices);
+        } catch (const db::Error& e) {
+            reporter.report(e.description(), step::TypeOfService);
+        }
+        for (std::size_t index : obstetrics) {
+            ClassifiedDischarge& discharge = discharges_[index];
+            if (!mothers.contains(discharge.idNum)) discharge.dohService = '3';
+            totals.add(discharge);
+        }
+    }
     try {
         deliveries_ = countDeliveries(connection, year, newborns, newbornServices);
     } catch (const db::Error& e) {

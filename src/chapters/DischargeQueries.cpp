@@ -17,6 +17,19 @@ QString yearFilter(const QString& year)
 
 const QString patientTable = QStringLiteral(" FROM         Patient_Data..tbPatient Patient   WITH (NOLOCK) ");
 
+// Discharges of the given services (raw codes as the discharge rows hold them); every discharge
+// when the set is empty or holds an empty code (a null code cannot be named in a list).
+QString serviceFilter(const QSet<QString>& rawServiceIds)
+{
+    if (rawServiceIds.isEmpty() || rawServiceIds.contains(QString())) return {};
+    QStringList codes(rawServiceIds.begin(), rawServiceIds.end());
+    std::sort(codes.begin(), codes.end());
+    for (QString& code : codes)
+        code = db::quoted(code);
+    return QStringLiteral(" AND Patient.ServiceID IN (") + codes.join(QLatin1Char(',')) +
+           QStringLiteral(") ");
+}
+
 } // namespace
 
 QString dischargeQuery(const QString& year)
@@ -86,29 +99,20 @@ QString companyLookupQuery(const QString& year)
            yearFilter(year) + QStringLiteral(" AND Patient.HospPlan = 'C' ");
 }
 
-QString motherLookupQuery(const QString& year)
+QString motherLookupQuery(const QString& year, const QSet<QString>& rawServiceIds)
 {
     return QStringLiteral("SELECT DISTINCT Patient.IDNum") + patientTable +
            QStringLiteral(" INNER JOIN Patient_Data..tbPatient Child WITH (NOLOCK) ON Child.MotherIDNum = "
                           "Patient.IDNum ") +
-           yearFilter(year);
+           yearFilter(year) + serviceFilter(rawServiceIds);
 }
 
 QString newbornDiagnosisQuery(const QString& year, const QSet<QString>& rawServiceIds)
 {
-    QString sql = QStringLiteral("SELECT Patient.IDNum, Diagnosis.DiagnosisID") + patientTable +
-                  QStringLiteral(" INNER JOIN PATIENT_DATA..tbpatientDiagnosis Diagnosis WITH (NOLOCK) ON "
-                                 "Diagnosis.IDNum = Patient.IDNum ") +
-                  yearFilter(year);
-    if (!rawServiceIds.isEmpty()) {
-        QStringList codes(rawServiceIds.begin(), rawServiceIds.end());
-        std::sort(codes.begin(), codes.end());
-        for (QString& code : codes)
-            code = db::quoted(code);
-        sql += QStringLiteral(" AND Patient.ServiceID IN (") + codes.join(QLatin1Char(',')) +
-               QStringLiteral(") ");
-    }
-    return sql;
+    return QStringLiteral("SELECT Patient.IDNum, Diagnosis.DiagnosisID") + patientTable +
+           QStringLiteral(" INNER JOIN PATIENT_DATA..tbpatientDiagnosis Diagnosis WITH (NOLOCK) ON "
+                          "Diagnosis.IDNum = Patient.IDNum ") +
+           yearFilter(year) + serviceFilter(rawServiceIds);
 }
 
 } // namespace chapters

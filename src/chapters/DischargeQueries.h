@@ -32,8 +32,9 @@ inline constexpr int HospPlan = 32;
 QString membershipLookupQuery(const QString& year);
 // company rows (AccountNum, Class) of the year's company-charged accounts,
 QString companyLookupQuery(const QString& year);
-// the admissions of the year that some patient names as mother (IDNum),
-QString motherLookupQuery(const QString& year);
+// the admissions of the year in the given services (raw codes; all services when the set is
+// empty) that some patient names as mother (IDNum),
+QString motherLookupQuery(const QString& year, const QSet<QString>& rawServiceIds);
 // and the diagnoses (IDNum, DiagnosisID) of the year's discharges in the given services (raw
 // codes; all discharges when the set is empty).
 QString newbornDiagnosisQuery(const QString& year, const QSet<QString>& rawServiceIds);
