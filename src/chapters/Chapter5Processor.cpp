@@ -13,6 +13,8 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 
+#include <limits>
+
 namespace chapters {
 
 namespace {
