@@ -2,6 +2,7 @@
 
 #include "annual/GridData.h"
 #include "annual/Workbench.h"
+#include "app/ChapterCommands.h"
 #include "app/CliSupport.h"
 #include "common/UserInterface.h"
 #include "config/ConfigStore.h"
@@ -47,6 +48,10 @@ public:
             annual::Workbench::Services{*connection_, ui_, ui_, settings_, hospitalConfig_,
                                         [this] { return newbornCode(); }},
             annual::SiteFolder(QFileInfo(site).absoluteFilePath()));
+        chapters_ = std::make_unique<CommandLineChapters>(
+            *connection_, hospitalConfig_, [this] { return pediaAge(); }, ui_, ui_);
+        for (const int n : {5, 9, 12})
+            workbench_->setChapterProcessor(n, chapters_->processor(n, workbench_.get()));
     }
 
     annual::Workbench& workbench() { return *workbench_; }
@@ -67,15 +72,25 @@ public:
     }
 
 private:
+    // The DOH setup values the computations read (newborn service, pediatric age limit), loaded once.
+    void loadDohSetup()
+    {
+        if (newborn_) return;
+        profile::DohSetup setup;
+        setup.initializeForm(connection_.get());
+        setup.loadRecord(ui_);
+        newborn_ = setup.newbornCode();
+        pediaAge_ = setup.pediaAge();
+    }
     QString newbornCode()
     {
-        if (!newborn_) {
-            profile::DohSetup setup;
-            setup.initializeForm(connection_.get());
-            setup.loadRecord(ui_);
-            newborn_ = setup.newbornCode();
-        }
+        loadDohSetup();
         return *newborn_;
+    }
+    QString pediaAge()
+    {
+        loadDohSetup();
+        return pediaAge_;
     }
 
     ConsoleUserInterface ui_;
@@ -84,7 +99,9 @@ private:
     config::HospitalConfig hospitalConfig_;
     bool configLoaded_ = false;
     std::optional<QString> newborn_;
+    QString pediaAge_;
     std::unique_ptr<annual::Workbench> workbench_;
+    std::unique_ptr<CommandLineChapters> chapters_;
 };
 
 bool readYear(const QCommandLineParser& parser, QString* year)

@@ -254,10 +254,9 @@ TEST(OutpatientDiagnosisScript, CountsWhatTheChapter9ProcessorCounts)
     }
 }
 
-// Disabled until the chapter 9 processor places diagnoses with equal counts by code, as the
-// script does: it keeps them in the order they were first seen, so rows of equal count change
-// places when Process ALL runs the script after the processor.
-TEST(OutpatientDiagnosisScript, DISABLED_WritesBackTheChapter9ProcessorRowsUnchanged)
+// Process ALL runs the chapter 10 script right after the chapter 9 processor: both rank diagnoses
+// of equal count by code, so the script writes the processor's rows back unchanged.
+TEST(OutpatientDiagnosisScript, WritesBackTheChapter9ProcessorRowsUnchanged)
 {
     const ProcessorAndScriptRows rows = processorThenScript();
     ASSERT_EQ(rows.script.rows.size(), rows.processor.rows.size());
