@@ -324,7 +324,7 @@ const RunCase runCases[] = {
      "GROUP BY "
      "X.ServiceID HAVING COUNT(*) >= 1 ORDER BY X.ServiceID",
      "10|2;13|1;23|1"},
-    // The chapter 5 discharge query (Part 4.1 pieces joined), unqualified columns across the join.
+    // The chapter 5 discharge query (its pieces joined), unqualified columns across the join.
     {"discharge query",
      "SELECT Birthdate, AdmDate,  0 AS AGE,  isWellBaby,  Patient.ServiceID,  '' AS DOH_SERVICE,  '' AS "
      "AccommodationTypeID, '' AS PayORService, '' AS ServiceType, ResultID, DispositionID,'0' AS R,'0' AS "
