@@ -32,16 +32,8 @@ void Chapter12Processor::refreshModels()
 RunOutcome Chapter12Processor::run(const QString& year)
 {
     common::UserInterface& ui = services_.ui;
-    if (running_) {
-        ui.message(AlreadyRunningText);
-        return RunOutcome::Refused;
-    }
-    if (!isReportingYear(year)) {
-        ui.message(invalidYearText(year));
-        return RunOutcome::Refused;
-    }
-    if (!isPlainTableName(table_)) {
-        ui.message(invalidTableText(table_));
+    if (const QString refusal = refusalReason(running_, year, {table_}); !refusal.isEmpty()) {
+        ui.message(refusal);
         return RunOutcome::Refused;
     }
     RunningFlag flag(running_);

@@ -101,19 +101,10 @@ QString Chapter5Processor::tableName(int index) const
 RunOutcome Chapter5Processor::run(const QString& year)
 {
     common::UserInterface& ui = services_.ui;
-    if (running_) {
-        ui.message(AlreadyRunningText);
+    if (const QString refusal = refusalReason(running_, year, {table5_, table6_, table8_});
+        !refusal.isEmpty()) {
+        ui.message(refusal);
         return RunOutcome::Refused;
-    }
-    if (!isReportingYear(year)) {
-        ui.message(invalidYearText(year));
-        return RunOutcome::Refused;
-    }
-    for (const QString& table : {table5_, table6_, table8_}) {
-        if (!isPlainTableName(table)) {
-            ui.message(invalidTableText(table));
-            return RunOutcome::Refused;
-        }
     }
     RunningFlag flag(running_);
     const RunOutcome outcome = process(year);

@@ -70,19 +70,10 @@ void Chapter9Processor::refreshModels()
 RunOutcome Chapter9Processor::run(const QString& year)
 {
     common::UserInterface& ui = services_.ui;
-    if (running_) {
-        ui.message(AlreadyRunningText);
+    if (const QString refusal = refusalReason(running_, year, {summaryTable_, diagnosisTable_});
+        !refusal.isEmpty()) {
+        ui.message(refusal);
         return RunOutcome::Refused;
-    }
-    if (!isReportingYear(year)) {
-        ui.message(invalidYearText(year));
-        return RunOutcome::Refused;
-    }
-    for (const QString& table : {summaryTable_, diagnosisTable_}) {
-        if (!isPlainTableName(table)) {
-            ui.message(invalidTableText(table));
-            return RunOutcome::Refused;
-        }
     }
     RunningFlag flag(running_);
     ui.setBusy(true);

@@ -1,5 +1,6 @@
 #include "chapters/GridUpload.h"
 
+#include "chapters/ProcessorServices.h"
 #include "chapters/TextGrid.h"
 #include "common/UserInterface.h"
 #include "db/Connection.h"
@@ -34,6 +35,15 @@ QString invalidTableText(const QString& table)
 {
     return QStringLiteral("The table name \"") + table +
            QStringLiteral("\" is not a plain table name; nothing was written.");
+}
+
+QString refusalReason(bool running, const QString& year, std::initializer_list<QString> tables)
+{
+    if (running) return AlreadyRunningText;
+    if (!isReportingYear(year)) return invalidYearText(year);
+    for (const QString& table : tables)
+        if (!isPlainTableName(table)) return invalidTableText(table);
+    return {};
 }
 
 bool uploadGrid(db::Connection& connection, const QString& table, const QString& year, const TextGrid& grid,

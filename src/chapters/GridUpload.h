@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 namespace common {
 class Log;
@@ -23,6 +24,10 @@ bool isPlainTableName(const QString& table, bool allowDatabase = false);
 // The message of a year that is not four digits, and of a table name that is not plain.
 QString invalidYearText(const QString& year);
 QString invalidTableText(const QString& table);
+
+// Why a processor must not start: already running, a year that is not four digits, or a target
+// table name that is not plain. Empty when it may start.
+QString refusalReason(bool running, const QString& year, std::initializer_list<QString> tables);
 
 // UploadData: replaces the year's rows of Reports..table with one record per data row of the
 // grid, in grid order. Each field named by the header row (row 0) gets the row's cell ("0" for
