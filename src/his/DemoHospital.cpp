@@ -33,6 +33,42 @@ void removeDatabaseFiles(const QString& folder)
     }
 }
 
+// The file that marks a data folder as holding a demo hospital, which a new demo may replace.
+const QString kDemoMark = QStringLiteral("VELMAR-DEMO.txt");
+
+// Refuses to replace hospital databases that were not made by the demo generator: a data folder
+// of real data is never deleted by mistake.
+void checkReplaceable(const QString& folder)
+{
+    QDir dir(folder);
+    if (dir.exists(kDemoMark)) return;
+    const QStringList files = dir.entryList(QDir::Files);
+    for (const QString& database : db::Connection::hospitalDatabases()) {
+        for (const QString& file : files) {
+            if (file.compare(database + QStringLiteral(".sqlite3"), Qt::CaseInsensitive) == 0)
+                throw db::Error(
+                    QStringLiteral("The folder %1 holds hospital databases that are not a demo hospital; "
+                                   "they are left untouched. Choose an empty folder for the demo.")
+                        .arg(QDir::toNativeSeparators(dir.absolutePath())));
+        }
+    }
+}
+
+void writeDemoMark(const QString& folder, const DemoOptions& options)
+{
+    QFile mark(QDir(folder).filePath(kDemoMark));
+    if (!mark.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw db::Error(QStringLiteral("Cannot write %1: %2").arg(mark.fileName(), mark.errorString()));
+    const char* sizes[] = {"small", "medium", "large"};
+    mark.write(QStringLiteral("KORVAL VELMAR demo hospital: size %1, seed %2, years %3 to %4. "
+                              "Synthetic data; a new demo may replace these files.\n")
+                   .arg(QLatin1String(sizes[int(options.size)]))
+                   .arg(options.seed)
+                   .arg(options.lastYear - options.years + 1)
+                   .arg(options.lastYear)
+                   .toUtf8());
+}
+
 void createSchema(db::Connection& connection)
 {
     db::Connection::Transaction transaction(connection);
@@ -98,6 +134,9 @@ void createDemoHospital(const QString& dataFolder, const DemoOptions& requested,
 
     if (!QDir().mkpath(dataFolder))
         throw db::Error(QStringLiteral("Cannot create the folder %1.").arg(dataFolder));
+    checkReplaceable(dataFolder);
+    // Marked before anything is written, so that a creation that fails half-way can be redone.
+    writeDemoMark(dataFolder, options);
     removeDatabaseFiles(dataFolder);
     std::unique_ptr<db::Connection> connection = db::Connection::openEmbedded(dataFolder, true);
 

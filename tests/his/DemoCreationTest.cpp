@@ -1,4 +1,5 @@
 #include "db/Connection.h"
+#include "db/Error.h"
 #include "his/DemoHospital.h"
 #include "his/DemoRandom.h"
 #include "his/Schema.h"
@@ -68,6 +69,28 @@ TEST(DemoCreation, CreatingAgainReplacesTheEarlierHospital)
     db::Recordset info =
         connection->query(QStringLiteral("SELECT COUNT(1) FROM Patient_Data..tbHospitalInfo"));
     EXPECT_EQ(info.text(0), QStringLiteral("1"));
+}
+
+TEST(DemoCreation, RefusesToReplaceDatabasesThatAreNotADemo)
+{
+    // A folder of hospital databases made by something else (here: an empty embedded engine with
+    // one row of real-looking data) is never deleted by a demo creation.
+    QTemporaryDir folder;
+    {
+        auto connection = db::Connection::openEmbedded(folder.path(), true);
+        connection->execute(QStringLiteral("CREATE TABLE Patient_Data..tbKeep ([Name] [varchar](20) NULL)"));
+        connection->execute(QStringLiteral("INSERT INTO Patient_Data..tbKeep (Name) VALUES ('real')"));
+    }
+    his::DemoOptions options;
+    options.years = 1;
+    try {
+        his::createDemoHospital(folder.path(), options);
+        FAIL() << "the folder was replaced";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("not a demo hospital"))) << e.what();
+    }
+    auto connection = db::Connection::openEmbedded(folder.path());
+    EXPECT_EQ(connection->query(QStringLiteral("SELECT Name FROM Patient_Data..tbKeep")).text(0), "real");
 }
 
 TEST(DemoCreation, SummaryCountsRowsAndYears)
