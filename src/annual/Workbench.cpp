@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTimer>
 #include <stdexcept>
@@ -304,6 +305,8 @@ Workbench::BatchResult Workbench::processAll()
 {
     BatchResult result;
     stopRequested_ = false;
+    batchRunning_ = true;
+    const auto batchEnded = qScopeGuard([this] { batchRunning_ = false; });
     QDateTime start = QDateTime::currentDateTime();
     for (int n = 1; n <= ChapterCount; ++n) {
         services_.log.add(QStringLiteral("CHAPTER ") + QString::number(n));

@@ -133,6 +133,8 @@ public:
     // Process ALL: every chapter in order (4, 6, 8, 19, 20 skipped), Stop after the current one,
     // then "Done.".
     BatchResult processAll();
+    // True while Process ALL runs: a processor screen it opens is closed after its run.
+    bool batchRunning() const { return batchRunning_; }
 
     // cmdStop.
     void requestStop() { stopRequested_ = true; }
@@ -187,6 +189,7 @@ private:
     QString reportFileName_;
     int currentChapter_ = 1;
     bool stopRequested_ = false;
+    bool batchRunning_ = false;
 };
 
 } // namespace annual

@@ -26,6 +26,16 @@ template <class Screen> void showWithYear(Screen& screen, const QString& year)
     screen.raise();
 }
 
+// Shows the screen with the year and runs its processor; Process ALL closes the screen afterwards.
+template <class Screen>
+void runOnScreen(int chapter, Screen& screen, const QString& year, const annual::Workbench* workbench)
+{
+    showWithYear(screen, year);
+    const chapters::RunOutcome outcome = screen.process();
+    if (workbench && workbench->batchRunning()) screen.close();
+    requireCompletion(chapter, outcome);
+}
+
 } // namespace
 
 GuiChapterScreens::GuiChapterScreens(db::Connection& connection, const config::HospitalConfig& hospitalConfig,
@@ -64,21 +74,12 @@ ui::frmChapter12& GuiChapterScreens::screen12()
 void GuiChapterScreens::registerWith(annual::Workbench& workbench)
 {
     workbench_ = &workbench;
-    workbench.setChapterProcessor(5, [this](const QString& year) {
-        ui::frmChapter5& screen = screen5();
-        showWithYear(screen, year);
-        requireCompletion(5, screen.process());
-    });
-    workbench.setChapterProcessor(9, [this](const QString& year) {
-        ui::frmChapter9& screen = screen9();
-        showWithYear(screen, year);
-        requireCompletion(9, screen.process());
-    });
-    workbench.setChapterProcessor(12, [this](const QString& year) {
-        ui::frmChapter12& screen = screen12();
-        showWithYear(screen, year);
-        requireCompletion(12, screen.process());
-    });
+    workbench.setChapterProcessor(
+        5, [this](const QString& year) { runOnScreen(5, screen5(), year, workbench_); });
+    workbench.setChapterProcessor(
+        9, [this](const QString& year) { runOnScreen(9, screen9(), year, workbench_); });
+    workbench.setChapterProcessor(
+        12, [this](const QString& year) { runOnScreen(12, screen12(), year, workbench_); });
 }
 
 bool GuiChapterScreens::show(int chapter, const QString& year)

@@ -73,6 +73,21 @@ TEST_F(GuiChapterScreensTest, WorkbenchRunsEachProcessorOnItsScreenForItsYear)
         EXPECT_FALSE(shown.text.contains(QStringLiteral("not available"))) << shown.text.toStdString();
 }
 
+TEST_F(GuiChapterScreensTest, ProcessAllRunsTheProcessorsAndClosesTheirScreens)
+{
+    connection->execute(QStringLiteral("DELETE FROM Reports..tbDohDischargesSpecialty"));
+    workbench->processAll();
+    EXPECT_GT(storedRows(5), 0);
+    EXPECT_GT(storedRows(9), 0);
+    EXPECT_GT(storedRows(12), 0);
+    for (QWidget* screen :
+         std::initializer_list<QWidget*>{screens->chapter5(), screens->chapter9(), screens->chapter12()}) {
+        ASSERT_NE(screen, nullptr);
+        EXPECT_FALSE(screen->isVisible());
+    }
+    EXPECT_FALSE(workbench->batchRunning());
+}
+
 TEST_F(GuiChapterScreensTest, ShowingAScreenCopiesTheYearAndComputesNothing)
 {
     connection->execute(QStringLiteral("DELETE FROM Reports..tbDohDischargesSpecialty"));
