@@ -12,6 +12,7 @@ namespace app {
 namespace {
 const QString kData = QStringLiteral("data");
 const QString kOdbc = QStringLiteral("odbc");
+const QString kLogSql = QStringLiteral("log-sql");
 } // namespace
 
 QTextStream& out()
@@ -45,7 +46,21 @@ void addConnectionOptions(QCommandLineParser& parser)
                         "\"DRIVER={FreeTDS};SERVER=host;DATABASE=Patient_Data;UID=user;TDS_Version=7.4\". "
                         "The password may come from the environment variable VELMAR_PASSWORD."),
          QStringLiteral("CONNECTION")});
+    parser.addOption({kLogSql, QStringLiteral("Print every statement sent to the database (also: environment "
+                                              "variable VELMAR_LOG_SQL=1).")});
 }
+
+namespace {
+// Prints every statement of the connection when asked to.
+std::unique_ptr<db::Connection> withStatementLog(std::unique_ptr<db::Connection> connection,
+                                                 const QCommandLineParser& parser)
+{
+    const QString env = qEnvironmentVariable("VELMAR_LOG_SQL");
+    if (parser.isSet(kLogSql) || (!env.isEmpty() && env != QLatin1String("0")))
+        connection->setStatementLog([](const QString& sql) { err() << "SQL: " << sql << "\n" << Qt::flush; });
+    return connection;
+}
+} // namespace
 
 std::unique_ptr<db::Connection> openConnection(const QCommandLineParser& parser)
 {
@@ -63,10 +78,10 @@ std::unique_ptr<db::Connection> openConnection(const QCommandLineParser& parser)
                 QStringLiteral("PWD={%1};")
                     .arg(QString(password).replace(QLatin1Char('}'), QLatin1String("}}")));
         }
-        return db::Connection::openOdbc(settings);
+        return withStatementLog(db::Connection::openOdbc(settings), parser);
     }
     const QString folder = parser.isSet(kData) ? parser.value(kData) : defaultDataFolder();
-    return his::openEmbeddedHospital(folder);
+    return withStatementLog(his::openEmbeddedHospital(folder), parser);
 }
 
 bool parseCommand(QCommandLineParser& parser, const QStringList& args, int* exitCode)

@@ -90,6 +90,10 @@ bool CurrentUser::signIn(const SignInRequest& request, QString* error)
         serverPassword_.clear();
     }
     add(QStringLiteral("Signed in: ") + withoutPassword(connection_->description(), request.odbc.password));
+    // With VELMAR_LOG_SQL set, every statement sent to the database goes to the log as well.
+    const QString logSql = qEnvironmentVariable("VELMAR_LOG_SQL");
+    if (!logSql.isEmpty() && logSql != QLatin1String("0"))
+        connection_->setStatementLog([this](const QString& sql) { add(QStringLiteral("SQL: ") + sql); });
     return true;
 }
 
