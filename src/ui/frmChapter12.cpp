@@ -20,15 +20,12 @@ frmChapter12::frmChapter12(db::Connection& connection, const config::HospitalCon
     setObjectName(QStringLiteral("frmChapter12"));
     setWindowTitle(chapters::Chapter12Processor::Caption);
 
-    progressBar1_ = new QProgressBar(this);
-    progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar1_ = makeChapterProgressBar(this);
     windowUi_ = std::make_unique<ChapterWindowInterface>(messages, progressBar1_);
     processor_ = std::make_unique<chapters::Chapter12Processor>(
         chapters::ProcessorServices{connection, hospitalConfig, std::move(pediaAge), *windowUi_, log});
 
-    txtYear_ = new QLineEdit(QStringLiteral("2018"), this);
-    txtYear_->setObjectName(QStringLiteral("txtYear"));
-    txtYear_->setMaxLength(4);
+    txtYear_ = makeChapterYearBox(this);
     txtTableName_ = new QLineEdit(processor_->tableName(), this);
     txtTableName_->setObjectName(QStringLiteral("txtTableName"));
     cmdProcess1_ = new QPushButton(QStringLiteral("Process"), this);

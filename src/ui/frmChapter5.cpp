@@ -28,15 +28,12 @@ frmChapter5::frmChapter5(db::Connection& connection, const config::HospitalConfi
     setObjectName(QStringLiteral("frmChapter5"));
     setWindowTitle(chapters::Chapter5Processor::Caption);
 
-    progressBar1_ = new QProgressBar(this);
-    progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar1_ = makeChapterProgressBar(this);
     windowUi_ = std::make_unique<ChapterWindowInterface>(messages, progressBar1_);
     processor_ = std::make_unique<chapters::Chapter5Processor>(
         chapters::ProcessorServices{connection, hospitalConfig, std::move(pediaAge), *windowUi_, log});
 
-    txtYear_ = new QLineEdit(QStringLiteral("2018"), this);
-    txtYear_->setObjectName(QStringLiteral("txtYear"));
-    txtYear_->setMaxLength(4);
+    txtYear_ = makeChapterYearBox(this);
     txtPatientCount_ = new QLineEdit(this);
     txtPatientCount_->setObjectName(QStringLiteral("txtPatientCount"));
     txtPatientCount_->setReadOnly(true);

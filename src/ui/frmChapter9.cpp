@@ -20,16 +20,13 @@ frmChapter9::frmChapter9(db::Connection& connection, const config::HospitalConfi
     setObjectName(QStringLiteral("frmChapter9"));
     setWindowTitle(chapters::Chapter9Processor::Caption);
 
-    progressBar1_ = new QProgressBar(this);
-    progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar1_ = makeChapterProgressBar(this);
     progressBar1_->setVisible(false);
     windowUi_ = std::make_unique<ChapterWindowInterface>(messages, progressBar1_);
     processor_ = std::make_unique<chapters::Chapter9Processor>(
         chapters::ProcessorServices{connection, hospitalConfig, std::move(pediaAge), *windowUi_, log});
 
-    txtYear_ = new QLineEdit(QStringLiteral("2018"), this);
-    txtYear_->setObjectName(QStringLiteral("txtYear"));
-    txtYear_->setMaxLength(4);
+    txtYear_ = makeChapterYearBox(this);
     cmdProcess1_ = new QPushButton(QStringLiteral("Process"), this);
     cmdProcess1_->setObjectName(QStringLiteral("cmdProcess1"));
     cmdStop_ = new QPushButton(QStringLiteral("Stop"), this);

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTableView>
 
@@ -67,6 +68,21 @@ QTableView* makeChapterGrid(const QString& objectName, QAbstractItemModel* model
     view->verticalHeader()->setDefaultSectionSize(20);
     view->horizontalHeader()->setDefaultSectionSize(90);
     return view;
+}
+
+QProgressBar* makeChapterProgressBar(QWidget* parent)
+{
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(QStringLiteral("ProgressBar1"));
+    return bar;
+}
+
+QLineEdit* makeChapterYearBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(QStringLiteral("2018"), parent);
+    box->setObjectName(QStringLiteral("txtYear"));
+    box->setMaxLength(4);
+    return box;
 }
 
 } // namespace ui

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QString>
 
+class QLineEdit;
 class QProgressBar;
 class QTableView;
 class QAbstractItemModel;
@@ -38,5 +39,9 @@ private:
 
 // A read-only grid view over a processor's model, named for the tests and the screens' layout.
 QTableView* makeChapterGrid(const QString& objectName, QAbstractItemModel* model, QWidget* parent);
+
+// The screens' ProgressBar1 and their txtYear box (design default "2018", four characters).
+QProgressBar* makeChapterProgressBar(QWidget* parent);
+QLineEdit* makeChapterYearBox(QWidget* parent);
 
 } // namespace ui
