@@ -22,4 +22,18 @@ private:
     QString sql_;
 };
 
+// The cursor errors, in ADO's words: a field name or position the cursor does not have, and a
+// read or move past the last row.
+inline Error itemNotFound(const QString& name = {})
+{
+    QString text = QStringLiteral(
+        "Item cannot be found in the collection corresponding to the requested name or ordinal.");
+    if (!name.isEmpty()) text += QStringLiteral(" (") + name + QLatin1Char(')');
+    return Error(text);
+}
+inline Error noCurrentRecord()
+{
+    return Error(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+}
+
 } // namespace db

@@ -4,11 +4,6 @@
 
 namespace db {
 
-namespace {
-const QString kItemNotFound =
-    QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal.");
-}
-
 Recordset::Recordset(std::unique_ptr<RowSource> source) : source_(std::move(source))
 {
     if (!source_) return;
@@ -21,8 +16,7 @@ Recordset::Recordset(std::unique_ptr<RowSource> source) : source_(std::move(sour
 
 void Recordset::moveNext()
 {
-    if (eof_)
-        throw Error(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    if (eof_) throw noCurrentRecord();
     ++position_;
     if (buffered_) {
         ahead_.pop_front();
@@ -39,7 +33,7 @@ int Recordset::fieldCount() const
 
 QString Recordset::fieldName(int index) const
 {
-    if (index < 0 || index >= names_.size()) throw Error(kItemNotFound);
+    if (index < 0 || index >= names_.size()) throw itemNotFound();
     return names_[index];
 }
 
@@ -58,16 +52,15 @@ int Recordset::fieldIndex(const QString& name) const
 int Recordset::requireIndex(const QString& name) const
 {
     const int i = fieldIndex(name);
-    if (i < 0) throw Error(kItemNotFound + QStringLiteral(" (") + name + QLatin1Char(')'));
+    if (i < 0) throw itemNotFound(name);
     return i;
 }
 
 void Recordset::checkRow(int index) const
 {
     if (!source_) throw Error(QStringLiteral("Operation is not allowed when the object is closed."));
-    if (eof_)
-        throw Error(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
-    if (index < 0 || index >= names_.size()) throw Error(kItemNotFound);
+    if (eof_) throw noCurrentRecord();
+    if (index < 0 || index >= names_.size()) throw itemNotFound();
 }
 
 QVariant Recordset::value(int index) const

@@ -7,9 +7,6 @@ namespace db {
 
 namespace {
 
-const QString kItemNotFound =
-    QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal.");
-
 // The words of a SQL text outside quotes and comments: enough to find the FROM target.
 QStringList words(const QString& sql)
 {
@@ -134,8 +131,7 @@ UpdateCursor::UpdateCursor(Connection& connection, const QString& source) : conn
 
 void UpdateCursor::moveNext()
 {
-    if (eof())
-        throw Error(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    if (eof()) throw noCurrentRecord();
     ++current_;
 }
 
@@ -149,21 +145,19 @@ int UpdateCursor::fieldIndex(const QString& name) const
 int UpdateCursor::requireIndex(const QString& name) const
 {
     const int i = fieldIndex(name);
-    if (i < 0) throw Error(kItemNotFound + QStringLiteral(" (") + name + QLatin1Char(')'));
+    if (i < 0) throw itemNotFound(name);
     return i;
 }
 
 UpdateCursor::Row& UpdateCursor::currentRow()
 {
-    if (eof())
-        throw Error(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    if (eof()) throw noCurrentRecord();
     return rows_[size_t(current_)];
 }
 
 const UpdateCursor::Row& UpdateCursor::currentRow() const
 {
-    if (eof())
-        throw Error(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    if (eof()) throw noCurrentRecord();
     return rows_[size_t(current_)];
 }
 
