@@ -25,11 +25,6 @@ const QString Workbench::NoHospitalCodeMessage = QStringLiteral("No DOHhfhud Cod
 
 namespace {
 
-QString settingsKey(int n)
-{
-    return QStringLiteral("txtDB") + QString::number(n);
-}
-
 // Keeps the busy pointer on for the life of a computation.
 class BusyPointer
 {
@@ -86,7 +81,7 @@ void Workbench::setScript(int n, const QString& text)
 void Workbench::setDatabase(int n, const QString& database)
 {
     ChapterState& s = state(n);
-    services_.settings.setValue(settingsKey(n), database);
+    services_.settings.setChapterDatabase(n, database);
     if (s.database == database) return;
     s.database = database;
     emit chapterChanged(n);
@@ -185,7 +180,7 @@ bool Workbench::loadSqlFile(int n)
 void Workbench::loadDbSettings()
 {
     for (int n = 1; n <= ChapterCount; ++n) {
-        const QString stored = services_.settings.value(settingsKey(n)).toString();
+        const QString stored = services_.settings.chapterDatabase(n);
         if (stored.isEmpty()) continue;
         ChapterState& s = state(n);
         if (s.database != stored) {

@@ -4,6 +4,7 @@
 #include "annual/GridModel.h"
 #include "annual/ScriptGenerator.h"
 #include "annual/SiteFolder.h"
+#include "common/Settings.h"
 
 #include <QDate>
 #include <QList>
@@ -13,7 +14,6 @@
 #include <functional>
 #include <map>
 
-class QSettings;
 class QTimer;
 
 namespace common {
@@ -57,7 +57,7 @@ public:
         db::Connection& connection;
         common::UserInterface& ui;
         common::Log& log;
-        QSettings& settings;                          // per-user settings (KORVAL/VELMAR in the program)
+        common::Settings& settings;                   // per-user settings (KORVAL/VELMAR in the program)
         const config::HospitalConfig& hospitalConfig; // for the script generator
         std::function<QString()> newbornCode;         // the DOH setup's newborn service code
     };

@@ -4,6 +4,7 @@
 #include "annual/Workbench.h"
 #include "app/ChapterCommands.h"
 #include "app/CliSupport.h"
+#include "common/Settings.h"
 #include "common/UserInterface.h"
 #include "config/ConfigStore.h"
 #include "config/HospitalConfig.h"
@@ -14,7 +15,6 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 #include <memory>
 #include <optional>
 
@@ -39,8 +39,7 @@ class Session
 {
 public:
     Session(const QCommandLineParser& parser, bool quiet)
-        : ui_(common::Answer::Yes, quiet), connection_(openConnection(parser)),
-          settings_(QStringLiteral("KORVAL"), QStringLiteral("VELMAR"))
+        : ui_(common::Answer::Yes, quiet), connection_(openConnection(parser)), settings_()
     {
         configLoaded_ = config::loadHospitalConfig(*connection_, hospitalConfig_, ui_);
         const QString site = parser.isSet(kSite) ? parser.value(kSite) : annual::SiteFolder::defaultPath();
@@ -95,7 +94,7 @@ private:
 
     ConsoleUserInterface ui_;
     std::unique_ptr<db::Connection> connection_;
-    QSettings settings_;
+    common::Settings settings_;
     config::HospitalConfig hospitalConfig_;
     bool configLoaded_ = false;
     std::optional<QString> newborn_;

@@ -1,5 +1,6 @@
 #include "app/CurrentUser.h"
 
+#include "common/Settings.h"
 #include "db/Error.h"
 #include "his/DemoHospital.h"
 #include "his/KorvalClasses.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace app {
 
@@ -21,14 +21,6 @@ QString folded(QString text)
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     return text;
 }
-
-// Settings keys of the remembered sign-in.
-const QString kKind = QStringLiteral("SignIn/Kind");
-const QString kFolder = QStringLiteral("SignIn/DataFolder");
-const QString kServer = QStringLiteral("SignIn/Server");
-const QString kDatabase = QStringLiteral("SignIn/Database");
-const QString kUser = QStringLiteral("SignIn/User");
-const QString kDriver = QStringLiteral("SignIn/Driver");
 
 } // namespace
 
@@ -129,31 +121,34 @@ void CurrentUser::add(const QString& text, bool flag)
 
 SignInRequest rememberedSignIn(const QString& defaultFolder)
 {
-    QSettings settings(QStringLiteral("KORVAL"), QStringLiteral("VELMAR"));
+    using common::Setting;
+    const common::Settings settings;
     SignInRequest request;
-    request.kind = settings.value(kKind).toString() == QLatin1String("SqlServer")
+    request.kind = settings.text(Setting::SignInKind) == QLatin1String("SqlServer")
                        ? SignInRequest::Kind::SqlServer
                        : SignInRequest::Kind::Embedded;
-    request.dataFolder = settings.value(kFolder, defaultFolder).toString();
-    request.odbc.server = settings.value(kServer).toString();
-    request.odbc.database = settings.value(kDatabase, request.odbc.database).toString();
-    request.odbc.user = settings.value(kUser).toString();
-    request.odbc.driver = settings.value(kDriver, request.odbc.driver).toString();
+    request.dataFolder = settings.text(Setting::SignInDataFolder);
+    if (request.dataFolder.isEmpty()) request.dataFolder = defaultFolder;
+    request.odbc.server = settings.text(Setting::SignInServer);
+    request.odbc.database = settings.text(Setting::SignInDatabase);
+    request.odbc.user = settings.text(Setting::SignInUser);
+    request.odbc.driver = settings.text(Setting::SignInDriver);
     return request;
 }
 
 void rememberSignIn(const SignInRequest& request)
 {
-    QSettings settings(QStringLiteral("KORVAL"), QStringLiteral("VELMAR"));
+    using common::Setting;
+    common::Settings settings;
     const bool server = request.kind == SignInRequest::Kind::SqlServer;
-    settings.setValue(kKind, server ? QStringLiteral("SqlServer") : QStringLiteral("Embedded"));
+    settings.setText(Setting::SignInKind, server ? QStringLiteral("SqlServer") : QStringLiteral("Embedded"));
     if (server) {
-        settings.setValue(kServer, request.odbc.server);
-        settings.setValue(kDatabase, request.odbc.database);
-        settings.setValue(kUser, request.odbc.user);
-        settings.setValue(kDriver, request.odbc.driver);
+        settings.setText(Setting::SignInServer, request.odbc.server);
+        settings.setText(Setting::SignInDatabase, request.odbc.database);
+        settings.setText(Setting::SignInUser, request.odbc.user);
+        settings.setText(Setting::SignInDriver, request.odbc.driver);
     } else {
-        settings.setValue(kFolder, request.dataFolder);
+        settings.setText(Setting::SignInDataFolder, request.dataFolder);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/CliSupport.h"
 #include "app/GuiChapterScreens.h"
 #include "app/MainStartup.h"
+#include "common/Settings.h"
 #include "ui/BrowseOpener.h"
 #include "ui/CodeSearchWindow.h"
 #include "ui/GuiUserInterface.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 #include <memory>
 
 namespace app {
@@ -129,7 +129,7 @@ int runGui(int argc, char** argv)
     if (loadAfterSignIn(state, gui) != StartResult::Ready) return 1;
 
     annual::SiteFolder site(parser.isSet(kSite) ? parser.value(kSite) : annual::SiteFolder::defaultPath());
-    QSettings settings(QStringLiteral("KORVAL"), QStringLiteral("VELMAR"));
+    common::Settings settings;
     annual::Workbench workbench({connection, gui, state.currentUser, settings, state.hospitalConfig,
                                  [&state] { return state.dohSetup.newbornCode(); }},
                                 site);

@@ -1,5 +1,7 @@
 // The File menu of the workbench and the windows it opens.
+
 #include "annual/Workbench.h"
+#include "common/Settings.h"
 #include "common/UserInterface.h"
 #include "config/BrowseHospitalConfig.h"
 #include "his/KorvalClasses.h"
@@ -9,7 +11,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSettings>
 
 namespace ui {
 
@@ -17,9 +18,7 @@ QString frmDOHReports::defaultHelpAddress()
 {
     const QString fromEnvironment = qEnvironmentVariable("VELMAR_HELP_URL");
     if (!fromEnvironment.isEmpty()) return fromEnvironment;
-    return QSettings(QStringLiteral("KORVAL"), QStringLiteral("VELMAR"))
-        .value(QStringLiteral("HelpAddress"), QStringLiteral("https://www.korval.com/velmar/help"))
-        .toString();
+    return common::Settings().text(common::Setting::HelpAddress);
 }
 
 void frmDOHReports::buildMenu()

@@ -8,8 +8,7 @@ namespace annual_testing {
 AnnualTest::AnnualTest() : site_(siteDir_.path(), installedDir_.path())
 {
     connection_ = db::Connection::openEmbedded(dataDir_.path(), true);
-    settings_ = std::make_unique<QSettings>(settingsDir_.filePath(QStringLiteral("settings.ini")),
-                                            QSettings::IniFormat);
+    settings_ = std::make_unique<common::Settings>(settingsDir_.filePath(QStringLiteral("settings.ini")));
     QDir().mkpath(site_.templateFolder());
     QDir().mkpath(site_.scriptFolder());
 }

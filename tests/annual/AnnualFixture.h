@@ -52,7 +52,7 @@ protected:
     std::unique_ptr<db::Connection> connection_;
     HookedUserInterface ui_;
     common::MemoryLog log_;
-    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<common::Settings> settings_;
     config::HospitalConfig config_;
     QString newbornCode_ = QStringLiteral("NB");
     annual::SiteFolder site_;

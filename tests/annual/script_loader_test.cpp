@@ -95,7 +95,7 @@ TEST_F(AnnualTest, FileWithoutFieldStopsLoadingShowsMessageAndAsksForProfileScre
 
 TEST_F(AnnualTest, WindowLoadSetsLastYearStoredDatabasesAndLogsMissingHospitalCode)
 {
-    settings_->setValue(QStringLiteral("txtDB21"), QStringLiteral("Accounting_Archive"));
+    settings_->setChapterDatabase(21, QStringLiteral("Accounting_Archive"));
     annual::Workbench& wb = workbench();
     wb.load(QString(), QDate(2024, 3, 15));
 
@@ -105,7 +105,7 @@ TEST_F(AnnualTest, WindowLoadSetsLastYearStoredDatabasesAndLogsMissingHospitalCo
     EXPECT_EQ(log_.lines.count(QStringLiteral("No DOHhfhud Code, enter in Hospital Info.")), 1);
 
     wb.setDatabase(9, QStringLiteral("OPD_DB"));
-    EXPECT_EQ(settings_->value(QStringLiteral("txtDB9")).toString(), QStringLiteral("OPD_DB"));
+    EXPECT_EQ(settings_->chapterDatabase(9), QStringLiteral("OPD_DB"));
 }
 
 TEST_F(AnnualTest, ResetTableNamesLeavesChapters19And20)
@@ -117,7 +117,7 @@ TEST_F(AnnualTest, ResetTableNamesLeavesChapters19And20)
     EXPECT_EQ(wb.chapter(2).database, QStringLiteral("Patient_Data"));
     EXPECT_EQ(wb.chapter(19).database, QStringLiteral("Other"));
     EXPECT_EQ(wb.chapter(21).database, QStringLiteral("Accounting"));
-    EXPECT_EQ(settings_->value(QStringLiteral("txtDB22")).toString(), QStringLiteral("Billing"));
+    EXPECT_EQ(settings_->chapterDatabase(22), QStringLiteral("Billing"));
 }
 
 } // namespace

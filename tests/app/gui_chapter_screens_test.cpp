@@ -26,8 +26,7 @@ protected:
         connection = testing_support::openHospital(testing_support::copyOfSmallDemo());
         profile::writeDemoSettings(*connection);
         ASSERT_TRUE(config::loadHospitalConfig(*connection, hospitalConfig, ui));
-        settings =
-            std::make_unique<QSettings>(temp.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        settings = std::make_unique<common::Settings>(temp.filePath(QStringLiteral("settings.ini")));
         workbench = std::make_unique<annual::Workbench>(
             annual::Workbench::Services{*connection, ui, log, *settings, hospitalConfig,
                                         [] { return QStringLiteral("13"); }},
@@ -51,7 +50,7 @@ protected:
     common::RecordingUserInterface ui;
     common::MemoryLog log;
     config::HospitalConfig hospitalConfig;
-    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<common::Settings> settings;
     std::unique_ptr<annual::Workbench> workbench;
     std::unique_ptr<app::GuiChapterScreens> screens;
 };

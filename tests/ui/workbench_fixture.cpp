@@ -12,8 +12,7 @@ void WorkbenchWindowTest::SetUp()
     ASSERT_TRUE(temp.isValid());
     dataFolder = testing_support::copyOfSmallDemo();
     connection = testing_support::openHospital(dataFolder);
-    settings =
-        std::make_unique<QSettings>(temp.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    settings = std::make_unique<common::Settings>(temp.filePath(QStringLiteral("settings.ini")));
     ASSERT_TRUE(QDir().mkpath(temp.filePath(QStringLiteral("site/SCR/BASE"))));
 }
 

@@ -53,7 +53,7 @@ protected:
     std::unique_ptr<db::Connection> connection;
     common::RecordingUserInterface recorder;
     common::MemoryLog log;
-    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<common::Settings> settings;
     config::HospitalConfig hospitalConfig;
     QStringListModel logLines;
     RecordingClasses classes;

@@ -210,7 +210,7 @@ TEST_F(WorkbenchWindowTest, DatabaseBoxIsStoredPerUserAndReadBackAtTheNextLoad)
     auto* box = find<QLineEdit>(QStringLiteral("txtDB_21"));
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("Accounting"));
-    EXPECT_EQ(settings->value(QStringLiteral("txtDB21")).toString(), QStringLiteral("Accounting"));
+    EXPECT_EQ(settings->chapterDatabase(21), QStringLiteral("Accounting"));
 
     window.reset();
     workbench.reset();
