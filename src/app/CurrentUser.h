@@ -2,6 +2,7 @@
 
 #include "common/UserInterface.h"
 #include "db/Connection.h"
+#include "his/SignIn.h"
 
 #include <QObject>
 #include <QStringListModel>
@@ -14,23 +15,8 @@ class KorvalClasses;
 
 namespace app {
 
-// What the person asked to sign in to: an embedded data folder or a SQL Server through ODBC.
-struct SignInRequest
-{
-    enum class Kind { Embedded, SqlServer };
-    Kind kind = Kind::Embedded;
-    QString dataFolder;
-    db::OdbcSettings odbc; // server, database, user, password, driver (or a connection string)
-};
-
-// Asks the person where to sign in. `error` is the reason the last attempt was refused (empty the
-// first time). Returns nothing when the person gives up.
-class SignInPrompt
-{
-public:
-    virtual ~SignInPrompt() = default;
-    virtual std::optional<SignInRequest> ask(const SignInRequest& proposal, const QString& error) = 0;
-};
+using his::SignInPrompt;
+using his::SignInRequest;
 
 // The hospital system's current-user component: signs the person in, owns the one database
 // connection of the process (sqlconnection), keeps the log (ADDLOG: one timestamped line per call

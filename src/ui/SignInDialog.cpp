@@ -86,9 +86,9 @@ SignInDialog::SignInDialog(QWidget* parent) : QDialog(parent)
     resize(460, sizeHint().height());
 }
 
-void SignInDialog::setProposal(const app::SignInRequest& request, const QString& error)
+void SignInDialog::setProposal(const his::SignInRequest& request, const QString& error)
 {
-    const bool server = request.kind == app::SignInRequest::Kind::SqlServer;
+    const bool server = request.kind == his::SignInRequest::Kind::SqlServer;
     (server ? sqlServer_ : embedded_)->setChecked(true);
     folder_->setText(request.dataFolder);
     server_->setText(request.odbc.server);
@@ -101,11 +101,11 @@ void SignInDialog::setProposal(const app::SignInRequest& request, const QString&
     updateEnabled();
 }
 
-app::SignInRequest SignInDialog::request() const
+his::SignInRequest SignInDialog::request() const
 {
-    app::SignInRequest request;
+    his::SignInRequest request;
     request.kind =
-        sqlServer_->isChecked() ? app::SignInRequest::Kind::SqlServer : app::SignInRequest::Kind::Embedded;
+        sqlServer_->isChecked() ? his::SignInRequest::Kind::SqlServer : his::SignInRequest::Kind::Embedded;
     request.dataFolder = folder_->text().trimmed();
     request.odbc.server = server_->text().trimmed();
     request.odbc.database = database_->text().trimmed();
@@ -128,7 +128,7 @@ void SignInDialog::updateEnabled()
     serverBox_->setEnabled(sqlServer_->isChecked());
 }
 
-std::optional<app::SignInRequest> SignInDialogPrompt::ask(const app::SignInRequest& proposal,
+std::optional<his::SignInRequest> SignInDialogPrompt::ask(const his::SignInRequest& proposal,
                                                           const QString& error)
 {
     SignInDialog dialog;

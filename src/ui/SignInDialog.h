@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CurrentUser.h"
+#include "his/SignIn.h"
 
 #include <QDialog>
 
@@ -20,9 +20,9 @@ public:
     explicit SignInDialog(QWidget* parent = nullptr);
 
     // Fills the boxes from a proposal and shows why the last attempt was refused.
-    void setProposal(const app::SignInRequest& request, const QString& error = {});
+    void setProposal(const his::SignInRequest& request, const QString& error = {});
     // What the boxes hold.
-    app::SignInRequest request() const;
+    his::SignInRequest request() const;
 
 private:
     void browseFolder();
@@ -43,11 +43,11 @@ private:
 
 // The prompt of the program: shows the sign-in window, modal, until the person signs in or
 // cancels. With autoCancel the window closes itself as soon as it is shown (unattended runs).
-class SignInDialogPrompt : public app::SignInPrompt
+class SignInDialogPrompt : public his::SignInPrompt
 {
 public:
     explicit SignInDialogPrompt(bool autoCancel = false) : autoCancel_(autoCancel) {}
-    std::optional<app::SignInRequest> ask(const app::SignInRequest& proposal, const QString& error) override;
+    std::optional<his::SignInRequest> ask(const his::SignInRequest& proposal, const QString& error) override;
 
 private:
     bool autoCancel_;
