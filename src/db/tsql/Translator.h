@@ -21,8 +21,8 @@ struct Step
 {
     enum class Kind { Sql, Call, If };
     Kind kind = Kind::Sql;
-    QString sql;        // Sql: one SQLite statement; If: a SQLite SELECT whose having a row is the condition
-    ProcedureCall call; // Call
+    QString sql;         // Sql: one SQLite statement; If: a SQLite SELECT whose having a row is the condition
+    ProcedureCall call;  // Call
     bool negate = false; // If: IF NOT EXISTS
     std::vector<Step> then;
     std::vector<Step> otherwise;
