@@ -97,7 +97,7 @@ Measure measureOnce(db::Connection& connection, const std::function<qint64()>& w
     timer.start();
     Measure m;
     m.rows = work();
-    m.seconds = timer.nsecsElapsed() / 1e9;
+    m.seconds = double(timer.nsecsElapsed()) / 1e9;
     m.statements = connection.statementCount();
     m.peakMb = peakMemoryMb();
     return m;

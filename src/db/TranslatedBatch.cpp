@@ -46,7 +46,7 @@ struct Runner
         if (!select) return;
         const auto steps = tsql::translate(*select, engine.translationContext());
         const QVariantList none;
-        Runner inner{engine, connection, none};
+        Runner inner{engine, connection, none, 0, {}};
         inner.run(steps, true);
         keep(std::move(inner.result), last);
     }
@@ -80,7 +80,7 @@ struct Runner
 std::unique_ptr<RowSource> runTranslated(const std::vector<tsql::Step>& steps, const QVariantList& parameters,
                                          SqliteEngine& engine, Connection& connection)
 {
-    Runner runner{engine, connection, parameters};
+    Runner runner{engine, connection, parameters, 0, {}};
     runner.run(steps, true);
     if (!runner.result)
         runner.result = std::make_unique<MemoryRowSource>(QStringList{}, std::vector<QVariantList>{});

@@ -55,9 +55,15 @@ TEST(DefaultCatalogue, HoldsNinetyTwoRowsWithUniqueSectionsAndExactTexts)
     EXPECT_STREQ(rows.front().name, "5 Service type for Medicine ex: |10|11| ");
     EXPECT_EQ(rows.back().section, 22011);
     for (const auto& row : rows) {
-        if (row.section == 17001) EXPECT_STREQ(row.config, "17.ORCategory 1MajorOperation  ");
-        if (row.section == 13001) EXPECT_STREQ(row.data, "   OpdStatus IN ('R')");
-        if (row.section >= 12071 && row.section <= 12073) EXPECT_STREQ(row.data, "");
+        if (row.section == 17001) {
+            EXPECT_STREQ(row.config, "17.ORCategory 1MajorOperation  ");
+        }
+        if (row.section == 13001) {
+            EXPECT_STREQ(row.data, "   OpdStatus IN ('R')");
+        }
+        if (row.section >= 12071 && row.section <= 12073) {
+            EXPECT_STREQ(row.data, "");
+        }
     }
 }
 

@@ -356,9 +356,9 @@ const RunCase runCases[] = {
      "SELECT TOP 1 IDNum FROM tbPatient ORDER BY IDNum UNION ALL SELECT 'Z'", "P1;Z"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, RunsLikeSqlServer, ::testing::ValuesIn(runCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Texts, RunsLikeSqlServer, ::testing::ValuesIn(runCases), [](const auto& testInfo) {
     std::string name;
-    for (const char c : std::string(info.param.name)) {
+    for (const char c : std::string(testInfo.param.name)) {
         name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     }
     return name + "_" + std::to_string(info.index);

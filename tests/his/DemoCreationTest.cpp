@@ -119,7 +119,9 @@ TEST(DemoCreation, SizeNames)
           Case{"", false, his::DemoSize::Small}}) {
         his::DemoSize size = his::DemoSize::Small;
         EXPECT_EQ(his::parseDemoSize(QLatin1String(c.text), &size), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(size, c.size) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(size, c.size) << c.text;
+        }
     }
 }
 

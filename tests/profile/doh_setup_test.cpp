@@ -230,10 +230,11 @@ TEST_P(DohSetupCancel, AsksAsTheChangesRequire)
         EXPECT_EQ(ui.questions[0].text, QStringLiteral("Do you want to save changes?"));
         EXPECT_EQ(ui.questions[0].title, QStringLiteral("Verification"));
     }
-    if (c.questions == 2)
+    if (c.questions == 2) {
         EXPECT_EQ(ui.questions[1].text,
                   QStringLiteral("You really need to save the setup for this program to run "
                                  "properly.\r\nDo you want to save changes?"));
+    }
     const auto after = std::make_pair(setupRows(*connection), hospitalRows(*connection));
     EXPECT_EQ(after != before, c.written);
 }
