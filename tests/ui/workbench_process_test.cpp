@@ -98,7 +98,7 @@ TEST_F(WorkbenchWindowTest, TotalGridDataAddsTheRowsWhoseThirdColumnIsEmpty)
     EXPECT_EQ(column(*workbench->totals(), QStringLiteral("Bor")), QStringList{QStringLiteral("3.5")});
 }
 
-TEST_F(WorkbenchWindowTest, ProcessAllStoppedDuringChapterThreeEndsAfterItWithDone)
+TEST_F(WorkbenchWindowTest, ProcessAllStoppedDuringChapterThreeEndsAfterItWithTheSummary)
 {
     writeScript(1, QStringLiteral("/* General */ SELECT 1 AS ServiceCapability"));
     writeScript(3, QStringLiteral("/* Beds */ SELECT 5 AS Abc"));
@@ -123,7 +123,10 @@ TEST_F(WorkbenchWindowTest, ProcessAllStoppedDuringChapterThreeEndsAfterItWithDo
     log.lines.constLast().toInt(&ok);
     EXPECT_TRUE(ok) << log.lines.constLast().toStdString();
     ASSERT_FALSE(recorder.messages.empty());
-    EXPECT_EQ(recorder.messages.back().text, QStringLiteral("Done."));
+    // The window shows the batch's summary: stopped after chapter 3, the rest named.
+    EXPECT_TRUE(recorder.messages.back().text.contains(
+        QStringLiteral("Stopped after chapter 3; not processed: chapters 5, 7, 9,")))
+        << recorder.messages.back().text.toStdString();
     EXPECT_EQ(find<QProgressBar>(QStringLiteral("Bar1"))->value(), 2);
     EXPECT_EQ(find<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), 2);
     EXPECT_EQ(find<QLabel>(QStringLiteral("lblChapter"))->text(), QStringLiteral("3"));
