@@ -7,9 +7,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QUrl>
 #include <QUuid>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <sqlite3.h>
 
 namespace db {
@@ -77,6 +82,23 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
 int progressHandler(void* context)
 {
     return static_cast<EmbeddedBackend*>(context)->timedOut() ? 1 : 0;
+}
+
+int busyHandler(void* context, int attempt)
+{
+    return static_cast<EmbeddedBackend*>(context)->waitForLock(attempt);
+}
+
+// The ATTACH name of a file: a URI, read-only when the folder cannot be written. A WAL database
+// can be read without its shared-memory file only as an immutable file; when another program has
+// it open (the file exists) it is read normally, seeing that program's commits.
+QString attachName(const QString& file, bool readOnly)
+{
+    if (!readOnly) return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+    QUrl url = QUrl::fromLocalFile(file);
+    url.setQuery(QFileInfo::exists(file + QStringLiteral("-shm")) ? QStringLiteral("mode=ro")
+                                                                  : QStringLiteral("mode=ro&immutable=1"));
+    return url.toString(QUrl::FullyEncoded);
 }
 
 // Splits "db..table", "db.dbo.table", "[db].[dbo].[table]" or "table" into database and table.
@@ -165,11 +187,16 @@ EmbeddedBackend::EmbeddedBackend(const QString& dataFolder, bool create)
                 QStringLiteral("The data folder %1 has no %2 database (%3). Create a demo hospital with "
                                "\"velmar demo create --data %1\" or choose another folder.")
                     .arg(folder_, name, file));
+        if (!create && !QFileInfo(file).isWritable()) readOnly_ = true;
     }
+    // A folder we cannot write (a copy on read-only media, another user's folder) is still read:
+    // shown and exported, while every write fails with a message that says why.
+    if (!create && !QFileInfo(folder_).isWritable()) readOnly_ = true;
 
     connectionName_ = QStringLiteral("velmar-embedded-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     database_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     database_.setDatabaseName(QStringLiteral(":memory:"));
+    database_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI")); // ATTACH takes file: URIs
     if (!database_.open()) throw Error(database_.lastError().text());
     const QVariant h = database_.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
@@ -179,6 +206,7 @@ EmbeddedBackend::EmbeddedBackend(const QString& dataFolder, bool create)
 
     if (tsql::registerFunctions(handle_) != SQLITE_OK) throw Error(lastError(handle_));
     sqlite3_progress_handler(handle_, 20000, &progressHandler, this);
+    sqlite3_busy_handler(handle_, &busyHandler, this);
 
     for (const QString& name : Connection::hospitalDatabases()) {
         const QString schema = name.toLower();
@@ -187,13 +215,13 @@ EmbeddedBackend::EmbeddedBackend(const QString& dataFolder, bool create)
         const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema).toUtf8();
         if (sqlite3_prepare_v2(handle_, sql.constData(), -1, &attach, nullptr) != SQLITE_OK)
             throw Error(lastError(handle_));
-        const QByteArray path = file.toUtf8();
+        const QByteArray path = attachName(file, readOnly_).toUtf8();
         sqlite3_bind_text(attach, 1, path.constData(), -1, SQLITE_TRANSIENT);
         const int rc = sqlite3_step(attach);
         sqlite3_finalize(attach);
         if (rc != SQLITE_DONE)
             throw Error(lastError(handle_) + QStringLiteral(" (") + file + QLatin1Char(')'));
-        exec(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(schema).toUtf8().constData());
+        if (!readOnly_) exec(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(schema).toUtf8().constData());
         exec(QStringLiteral("PRAGMA %1.cache_size=-32768").arg(schema).toUtf8().constData());
         schemas_ << schema;
     }
@@ -217,16 +245,51 @@ EmbeddedBackend::~EmbeddedBackend()
 
 QString EmbeddedBackend::description() const
 {
-    return QStringLiteral("embedded data folder %1").arg(folder_);
+    return QStringLiteral("embedded data folder %1").arg(folder_) +
+           (readOnly_ ? QStringLiteral(" (read-only)") : QString());
+}
+
+int EmbeddedBackend::waitForLock(int attempt)
+{
+    if (attempt == 0) {
+        lockClock_.start();
+        lockWaited_ = -1;
+    }
+    if (lockClock_.elapsed() < LockWaitMilliseconds) {
+        sqlite3_sleep(20);
+        return 1;
+    }
+    lockWaited_ = lockClock_.elapsed();
+    return 0;
+}
+
+QString EmbeddedBackend::explained(const QString& message) const
+{
+    if (message.contains(QLatin1String("database is locked")) ||
+        message.contains(QLatin1String("database table is locked"))) {
+        const QString waited = lockWaited_ < 0 ? QString()
+                                               : QStringLiteral("; waited %1 seconds for it to finish")
+                                                     .arg(double(lockWaited_) / 1000.0, 0, 'f', 1);
+        return message +
+               QStringLiteral(": another program is writing to the data folder %1%2. Try again when "
+                              "it has finished.")
+                   .arg(folder_, waited);
+    }
+    if (message.contains(QLatin1String("readonly database")))
+        return message +
+               QStringLiteral(": the data folder %1 cannot be written (it is open for reading only).")
+                   .arg(folder_);
+    return message;
 }
 
 void EmbeddedBackend::exec(const char* sql)
 {
     char* message = nullptr;
+    lockWaited_ = -1;
     if (sqlite3_exec(handle_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = message ? QString::fromUtf8(message) : lastError(handle_);
         sqlite3_free(message);
-        throw Error(text, QString::fromUtf8(sql));
+        throw Error(explained(text), QString::fromUtf8(sql));
     }
 }
 
@@ -295,7 +358,7 @@ sqlite3_stmt* EmbeddedBackend::prepare(const QString& sql)
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v3(handle_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement,
                            nullptr) != SQLITE_OK) {
-        const QString message = lastError(handle_);
+        const QString message = explained(lastError(handle_));
         sqlite3_finalize(statement);
         throw Error(message, sql);
     }
@@ -336,7 +399,7 @@ std::unique_ptr<RowSource> EmbeddedBackend::runOne(const QString& sql, const QVa
     }
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        QString message = lastError(handle_);
+        QString message = explained(lastError(handle_));
         if (rc == SQLITE_INTERRUPT && timedOut()) message = QStringLiteral("Query timeout expired");
         release(statement);
         throw Error(message, sql);
@@ -364,6 +427,7 @@ std::unique_ptr<RowSource> EmbeddedBackend::run(const QString& sql, const QVaria
     }
     clock_.start();
     timing_ = true;
+    lockWaited_ = -1;
     try {
         auto rows = runTranslated(*steps, parameters, *this, *connection_);
         timing_ = false;
@@ -390,6 +454,32 @@ void EmbeddedBackend::commit()
 void EmbeddedBackend::rollback()
 {
     if (!sqlite3_get_autocommit(handle_)) exec("ROLLBACK");
+}
+
+static void checkNumericRange(const QString& type, double value)
+{
+    // The largest magnitude a declared type holds: decimal(p,s) below 10^(p-s), money and float
+    // as SQL Server has them.
+    double limit = std::numeric_limits<double>::max();
+    static const QRegularExpression precision(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
+    const QRegularExpressionMatch match = precision.match(type);
+    if (type.contains(QLatin1String("SMALLMONEY"))) {
+        limit = 214748.3647;
+    } else if (type.contains(QLatin1String("MONEY"))) {
+        limit = 922337203685477.5807;
+    } else if (match.hasMatch() &&
+               (type.contains(QLatin1String("DEC")) || type.contains(QLatin1String("NUMERIC")))) {
+        limit = std::pow(10.0, match.captured(1).toInt() - match.captured(2).toInt());
+    } else if (type.contains(QLatin1String("DEC")) || type.contains(QLatin1String("NUMERIC"))) {
+        limit = 1e18; // decimal without precision is decimal(18,0)
+    } else if (type.contains(QLatin1String("BIGINT"))) {
+        limit = 9223372036854775807.0;
+    } else if (type.contains(QLatin1String("INT"))) {
+        limit = 2147483648.0;
+    }
+    if (!std::isfinite(value) || std::fabs(value) >= limit)
+        throw Error(QStringLiteral("Arithmetic overflow error converting %1 to data type %2.")
+                        .arg(QString::number(value, 'g', 17), type.toLower()));
 }
 
 QString EmbeddedBackend::columnType(const QString& table, const QString& column)
@@ -440,6 +530,12 @@ QVariant EmbeddedBackend::storageValue(const QString& table, const QString& colu
     const bool decimal = type.contains(QLatin1String("DEC")) || type.contains(QLatin1String("NUMERIC")) ||
                          type.contains(QLatin1String("MONEY")) || type.contains(QLatin1String("FLOAT")) ||
                          type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("DOUBLE"));
+    if (decimal || integral) {
+        // SQL Server refuses a number its column cannot hold; SQLite would store inf or a
+        // rounded giant. Text is checked below, once it is a number.
+        if (!isText && (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float))
+            checkNumericRange(type, value.toDouble());
+    }
     if (isText && (integral || decimal)) {
         const QString text = value.toString().trimmed();
         if (integral && type == QLatin1String("BIT")) {
@@ -459,7 +555,11 @@ QVariant EmbeddedBackend::storageValue(const QString& table, const QString& colu
                     .arg(value.toString()));
         }
         const double d = text.toDouble(&ok);
-        if (ok) return d;
+        if (ok) {
+            checkNumericRange(type, d);
+            return d;
+        }
+        if (std::isinf(d)) checkNumericRange(type, d); // "1e999": an overflow, not a conversion error
         throw Error(QStringLiteral("Error converting data type varchar to numeric."));
     }
     if (value.typeId() == QMetaType::Bool) return value.toBool() ? 1 : 0;
