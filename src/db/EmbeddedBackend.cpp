@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/tsql/Functions.h"
+#include "db/tsql/SqlValues.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -145,7 +146,11 @@ public:
         const int rc = sqlite3_step(statement_);
         if (rc == SQLITE_ROW) return true;
         done_ = true;
-        if (rc != SQLITE_DONE) throw Error(lastError(owner_->handle()));
+        if (rc != SQLITE_DONE) {
+            // The engine's message first: the record search runs statements of its own.
+            const QString message = owner_->explained(lastError(owner_->handle()));
+            throw Error(message + owner_->unreadableDateRecord(QString::fromUtf8(sqlite3_sql(statement_))));
+        }
         return false;
     }
     QVariant value(int column) const override { return columnValue(statement_, column); }
@@ -428,6 +433,7 @@ std::unique_ptr<RowSource> EmbeddedBackend::run(const QString& sql, const QVaria
     clock_.start();
     timing_ = true;
     lockWaited_ = -1;
+    tsql::values::clearUnreadableDate();
     try {
         auto rows = runTranslated(*steps, parameters, *this, *connection_);
         timing_ = false;
@@ -437,7 +443,7 @@ std::unique_ptr<RowSource> EmbeddedBackend::run(const QString& sql, const QVaria
         // Schema changes make cached answers stale.
         tables_.clear();
         columnTypes_.clear();
-        throw Error(e.description(), sql);
+        throw Error(e.description() + unreadableDateRecord(sql), sql);
     }
 }
 
@@ -456,26 +462,97 @@ void EmbeddedBackend::rollback()
     if (!sqlite3_get_autocommit(handle_)) exec("ROLLBACK");
 }
 
+QString EmbeddedBackend::unreadableDateRecord(const QString& sql)
+{
+    const QString value = tsql::values::lastUnreadableDate();
+    if (value.isEmpty()) return {};
+    // The tables the statement names, in every attached database, searched in their date columns
+    // (declared as dates or named as one) for the text that could not be read.
+    const QString lowerSql = sql.toLower();
+    for (int d = 0; d < schemas_.size(); ++d) {
+        const QString& schema = schemas_[d];
+        QStringList tables;
+        sqlite3_stmt* list = nullptr;
+        const QByteArray listSql =
+            QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'table'").arg(schema).toUtf8();
+        if (sqlite3_prepare_v2(handle_, listSql.constData(), -1, &list, nullptr) != SQLITE_OK) continue;
+        while (sqlite3_step(list) == SQLITE_ROW) {
+            const QString name =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+            static const QRegularExpression word(QStringLiteral("\\w"));
+            const qsizetype at = lowerSql.indexOf(name.toLower());
+            if (at < 0) continue;
+            const qsizetype end = at + name.size();
+            if ((at > 0 && word.match(lowerSql.mid(at - 1, 1)).hasMatch()) ||
+                (end < lowerSql.size() && word.match(lowerSql.mid(end, 1)).hasMatch()))
+                continue;
+            tables << name;
+        }
+        sqlite3_finalize(list);
+        for (const QString& table : tables) {
+            QStringList columns;
+            QString key;
+            sqlite3_stmt* info = nullptr;
+            const QByteArray infoSql =
+                QStringLiteral("PRAGMA \"%1\".table_info(\"%2\")").arg(schema, table).toUtf8();
+            if (sqlite3_prepare_v2(handle_, infoSql.constData(), -1, &info, nullptr) != SQLITE_OK) continue;
+            QString firstColumn;
+            while (sqlite3_step(info) == SQLITE_ROW) {
+                const QString column =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+                const QString type =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 2))).toUpper();
+                if (firstColumn.isEmpty()) firstColumn = column;
+                if (sqlite3_column_int(info, 5) == 1) key = column;
+                if (type.contains(QLatin1String("DATE")) || type.contains(QLatin1String("TIME")) ||
+                    column.contains(QLatin1String("date"), Qt::CaseInsensitive))
+                    columns << column;
+            }
+            sqlite3_finalize(info);
+            if (key.isEmpty()) key = firstColumn;
+            for (const QString& column : columns) {
+                sqlite3_stmt* find = nullptr;
+                const QByteArray findSql =
+                    QStringLiteral("SELECT \"%1\" FROM \"%2\".\"%3\" WHERE \"%4\" = ? LIMIT 1")
+                        .arg(key, schema, table, column)
+                        .toUtf8();
+                if (sqlite3_prepare_v2(handle_, findSql.constData(), -1, &find, nullptr) != SQLITE_OK)
+                    continue;
+                const QByteArray bytes = value.toUtf8();
+                sqlite3_bind_text(find, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                QString found;
+                const bool hit = sqlite3_step(find) == SQLITE_ROW;
+                if (hit)
+                    found = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(find, 0)));
+                sqlite3_finalize(find);
+                if (hit)
+                    return QStringLiteral(
+                               " The date '%1' that cannot be read is in %2..%3, %4 '%5' (column %6).")
+                        .arg(value, Connection::hospitalDatabases().at(d), table, key, found, column);
+            }
+        }
+    }
+    return {}; // a literal of the statement itself: the engine's message says enough
+}
+
 static void checkNumericRange(const QString& type, double value)
 {
-    // The largest magnitude a declared type holds: decimal(p,s) below 10^(p-s), money and float
-    // as SQL Server has them.
+    // The largest magnitude SQL Server stores in the column: decimal(p,s) below 10^(p-s) when the
+    // declaration keeps its precision, else decimal(38) and bigint; money as SQL Server has it.
     double limit = std::numeric_limits<double>::max();
     static const QRegularExpression precision(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
     const QRegularExpressionMatch match = precision.match(type);
+    const bool decimal = type.contains(QLatin1String("DEC")) || type.contains(QLatin1String("NUMERIC"));
     if (type.contains(QLatin1String("SMALLMONEY"))) {
         limit = 214748.3647;
     } else if (type.contains(QLatin1String("MONEY"))) {
         limit = 922337203685477.5807;
-    } else if (match.hasMatch() &&
-               (type.contains(QLatin1String("DEC")) || type.contains(QLatin1String("NUMERIC")))) {
+    } else if (decimal && match.hasMatch()) {
         limit = std::pow(10.0, match.captured(1).toInt() - match.captured(2).toInt());
-    } else if (type.contains(QLatin1String("DEC")) || type.contains(QLatin1String("NUMERIC"))) {
-        limit = 1e18; // decimal without precision is decimal(18,0)
-    } else if (type.contains(QLatin1String("BIGINT"))) {
-        limit = 9223372036854775807.0;
+    } else if (decimal) {
+        limit = 1e38;
     } else if (type.contains(QLatin1String("INT"))) {
-        limit = 2147483648.0;
+        limit = 9223372036854775807.0;
     }
     if (!std::isfinite(value) || std::fabs(value) >= limit)
         throw Error(QStringLiteral("Arithmetic overflow error converting %1 to data type %2.")

@@ -60,6 +60,9 @@ private:
     bool tableExists(const QString& schema, const QString& table);
     QString columnType(const QString& table, const QString& column);
     QString schemaOf(const QString& database) const;
+    // After a date that could not be read: the record holding it (database, table, key, column)
+    // among the tables the statement names, as a sentence to add to the error.
+    QString unreadableDateRecord(const QString& sql);
 
     QString folder_;
     QString connectionName_;

@@ -18,13 +18,13 @@ const QRegularExpression& passwordAttribute()
     return pattern;
 }
 
-QString unbraced(QString value)
+// The value without its braces, as written (closing braces still doubled).
+QString withoutBraces(QString value)
 {
     value = value.trimmed();
     if (value.startsWith(QLatin1Char('{'))) {
         value.remove(0, 1);
         if (value.endsWith(QLatin1Char('}'))) value.chop(1);
-        value.replace(QLatin1String("}}"), QLatin1String("}"));
     }
     return value;
 }
@@ -38,7 +38,10 @@ QStringList connectionSecrets(const QString& connectionString, const QString& pa
     for (auto it = passwordAttribute().globalMatch(connectionString); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         const QString raw = match.captured(2).trimmed();
-        for (const QString& value : {raw, unbraced(raw)})
+        const QString written = withoutBraces(raw);
+        // As written, and as the driver reads it (a doubled closing brace is one brace).
+        for (const QString& value :
+             {raw, written, QString(written).replace(QLatin1String("}}"), QLatin1String("}"))})
             if (!value.isEmpty() && !secrets.contains(value)) secrets << value;
     }
     return secrets;
@@ -46,13 +49,14 @@ QStringList connectionSecrets(const QString& connectionString, const QString& pa
 
 QString withoutSecrets(QString text, const QStringList& secrets)
 {
-    text.replace(passwordAttribute(), QStringLiteral("\\1***"));
-    // Longest first, so that a braced value goes before the password inside it.
+    // The known passwords first, longest first (a braced value before the password inside it),
+    // then whatever a PWD= attribute still quotes.
     QStringList ordered = secrets;
     std::sort(ordered.begin(), ordered.end(),
               [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& secret : ordered)
         if (!secret.isEmpty()) text.replace(secret, QStringLiteral("***"));
+    text.replace(passwordAttribute(), QStringLiteral("\\1***"));
     return text;
 }
 

@@ -133,7 +133,7 @@ namespace {
 // connection string, not in a driver's refusal, not in the connection's description.
 TEST(OdbcPassword, IsScrubbedFromEveryMessage)
 {
-    const QString secret = QStringLiteral("s3cr;et}}Pw");
+    const QString secret = QStringLiteral("s3cr;et}Pw"); // written {s3cr;et}}Pw} in a connection string
     const QStringList connectionStrings{
         QStringLiteral("DRIVER={FreeTDS;SERVER=nohost;UID=sa;PWD={s3cr;et}}Pw};TDS_Version=7.4"),
         QStringLiteral("DRIVER={FreeTDS};SERVER=nohost.invalid;PORT=1;UID=sa;PWD={s3cr;et}}Pw};"),

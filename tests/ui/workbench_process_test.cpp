@@ -119,9 +119,12 @@ TEST_F(WorkbenchWindowTest, ProcessAllStoppedDuringChapterThreeEndsAfterItWithTh
     // Each chapter's line is followed, later, by its duration in whole seconds.
     const qsizetype third = log.lines.indexOf(QStringLiteral("CHAPTER 3"));
     ASSERT_GE(third, 0);
+    // The batch's last duration comes just before its summary.
+    ASSERT_GE(log.lines.size(), 2);
     bool ok = false;
-    log.lines.constLast().toInt(&ok);
-    EXPECT_TRUE(ok) << log.lines.constLast().toStdString();
+    log.lines.at(log.lines.size() - 2).toInt(&ok);
+    EXPECT_TRUE(ok) << log.lines.at(log.lines.size() - 2).toStdString();
+    EXPECT_EQ(log.lines.constLast(), recorder.messages.back().text);
     ASSERT_FALSE(recorder.messages.empty());
     // The window shows the batch's summary: stopped after chapter 3, the rest named.
     EXPECT_TRUE(recorder.messages.back().text.contains(
