@@ -300,7 +300,10 @@ int runAnnualCommand(const QStringList& args)
         {QStringLiteral("script"),
          QStringLiteral("process: run chapter 4's script instead of the built-in summary.")},
         {QStringLiteral("totals"), QStringLiteral("show: add the column totals as a last line.")},
-        {QStringLiteral("out"), QStringLiteral("export: write the report to FILE."), QStringLiteral("FILE")},
+        {QStringLiteral("out"),
+         QStringLiteral("export: write the report to FILE, a new name or an earlier report (never a folder, "
+                        "device or pipe); it replaces FILE only when complete."),
+         QStringLiteral("FILE")},
         {QStringLiteral("quiet"), QStringLiteral("Do not print the log and progress.")},
     });
     addSiteOption(parser);

@@ -3,6 +3,7 @@
 // leave the files. Afterwards every file passes the integrity check and every table holds its old
 // rows or its new rows, never a mix, and a run that said it succeeded wrote its new rows.
 #include "FaultVfs.h"
+#include "annual/ScriptRunner.h"
 #include "chapters/Chapter5Processor.h"
 #include "common/RecordingUserInterface.h"
 #include "config/ConfigStore.h"
@@ -180,6 +181,34 @@ TEST_F(FaultSweep, ChapterFiveRun)
                                        .arg(table, db::quoted(year)));
                return state;
            }});
+}
+
+TEST_F(FaultSweep, ChapterScriptRun)
+{
+    const QString year = QString::number(testing_support::demoLastYear());
+    common::MemoryLog log;
+    const QString rows =
+        QStringLiteral("SELECT * FROM Reports..tbDohDischargesER WHERE ReportingYear = %1 ORDER BY 2, 3")
+            .arg(db::quoted(year));
+    sweep({"chapter script",
+           [&](db::Connection& connection) {
+               connection.execute(
+                   QStringLiteral("DELETE FROM Reports..tbDohDischargesER WHERE ReportingYear = %1")
+                       .arg(db::quoted(year)));
+               connection.execute(
+                   QStringLiteral("INSERT INTO Reports..tbDohDischargesER (hfhudcode, ReportingYear) "
+                                  "VALUES ('old', %1)")
+                       .arg(db::quoted(year)));
+           },
+           [&](db::Connection& connection) {
+               // Every discharge of the year as a row of its own: many pages to write.
+               const annual::ScriptRun run{
+                   QStringLiteral("SELECT IDNum AS ERConsultations FROM tbPatient WHERE DcrDate >= "
+                                  "'01/01/<YEAR>'"),
+                   QStringLiteral("Patient_Data"), QStringLiteral("tbDohDischargesER"), year};
+               return annual::runChapterScript(connection, log, run) > 0;
+           },
+           [&](db::Connection& connection) { return QStringList{rowsOf(connection, rows)}; }});
 }
 
 TEST_F(FaultSweep, ConfigDefault)
