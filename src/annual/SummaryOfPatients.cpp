@@ -47,7 +47,8 @@ std::vector<SummaryMeasure> summaryOfPatientsQueries(int year, const QString& ne
     };
 }
 
-QString getValueAndLog(db::Connection& connection, common::Log& log, const QString& sql, const QString& label)
+QString getValueAndLog(db::Connection& connection, common::Log& log, const QString& sql, const QString& label,
+                       QString* error)
 {
     QString value;
     try {
@@ -57,6 +58,7 @@ QString getValueAndLog(db::Connection& connection, common::Log& log, const QStri
         log.add(sql, true);
     } catch (const db::Error& e) {
         log.add(e.description() + QLatin1Char(' ') + value + QLatin1Char(' ') + sql, true);
+        if (error) *error = e.description();
         return {};
     }
     return value;
@@ -71,8 +73,17 @@ void processSummaryOfPatients(db::Connection& connection, common::Log& log, cons
 
     // The measures are read before the row is opened, so that the row is written in one step.
     std::vector<std::pair<QString, QString>> values;
-    for (const SummaryMeasure& measure : summaryOfPatientsQueries(y, newbornCode))
-        values.emplace_back(measure.column, getValueAndLog(connection, log, measure.sql, measure.column));
+    for (const SummaryMeasure& measure : summaryOfPatientsQueries(y, newbornCode)) {
+        QString error;
+        values.emplace_back(measure.column,
+                            getValueAndLog(connection, log, measure.sql, measure.column, &error));
+        if (!error.isEmpty())
+            throw db::Error(
+                QStringLiteral("The summary of patients was not written (%1 could not be computed; the "
+                               "year keeps its previous figures): ")
+                    .arg(measure.column) +
+                error);
+    }
 
     db::UpdateCursor row = connection.openUpdate(
         QStringLiteral("SELECT * FROM Reports..tbDohSummaryOfPatients WHERE ReportingYear = ") +

@@ -24,13 +24,14 @@ std::vector<SummaryMeasure> summaryOfPatientsQueries(int year, const QString& ne
 
 // GetValueAndLog: the first column of the first row of a query as text (NULL read as empty);
 // logs label + ": " + value and then the query. A failure is logged (description, value read so
-// far, query) and gives empty text.
-QString getValueAndLog(db::Connection& connection, common::Log& log, const QString& sql,
-                       const QString& label);
+// far, query), gives empty text and, with error, sets *error to the description.
+QString getValueAndLog(db::Connection& connection, common::Log& log, const QString& sql, const QString& label,
+                       QString* error = nullptr);
 
 // ProcessSummaryOfPatients: computes the eight measures and writes them into the year's one row
 // of Reports..tbDohSummaryOfPatients (added when missing, updated in place otherwise). Throws
-// db::Error when the row cannot be written.
+// db::Error when the row cannot be written, or when a measure could not be computed: the row then
+// keeps its previous figures rather than an empty one.
 void processSummaryOfPatients(db::Connection& connection, common::Log& log, const QString& year,
                               const QString& newbornCode);
 

@@ -4,13 +4,14 @@
 #include "annual/ScriptFile.h"
 #include "annual/ScriptRunner.h"
 #include "annual/SummaryOfPatients.h"
+#include "common/ReportingYear.h"
 #include "common/UserInterface.h"
+#include "config/HospitalConfig.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Quote.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSettings>
@@ -136,6 +137,7 @@ void Workbench::load(const QString& hospitalCode, const QDate& today)
 bool Workbench::prepareSite(QString* error)
 {
     if (!site_.prepare(error)) return false;
+    if (!services_.hospitalConfig.usable()) return true; // missing scripts wait for a usable configuration
     for (int n = 1; n <= ChapterCount; ++n) {
         if (QFileInfo::exists(site_.scriptPath(n)) || !QFileInfo::exists(site_.templatePath(n))) continue;
         const RegenResult result = regenerateScript(site_, n, services_.hospitalConfig);
@@ -203,6 +205,7 @@ bool Workbench::processScript(int n)
     const ChapterDefinition& d = definition(n);
     const ChapterState& s = chapter(n);
     if (!d.processVisible || s.table.isEmpty()) return false;
+    if (!mayCompute()) return false;
     emit loadingChanged(true);
     bool ok = false;
     {
@@ -213,11 +216,19 @@ bool Workbench::processScript(int n)
     }
     if (ok) display(n);
     emit loadingChanged(false);
+    if (!ok && !batchRunning_) {
+        // The script's own error is in the log; the person is told that nothing changed.
+        services_.ui.message(QStringLiteral("Chapter %1 failed; the year's previous rows are kept. The log "
+                                            "has the error.")
+                                 .arg(n),
+                             {}, common::Icon::Exclamation);
+    }
     return ok;
 }
 
 bool Workbench::processSummaryOfPatients()
 {
+    if (!mayCompute()) return false;
     bool ok = true;
     {
         BusyPointer busy(services_.ui);
@@ -285,21 +296,96 @@ bool Workbench::runChapterProcessor(int n)
         logChapterUnavailable(n);
         return false;
     }
+    if (!batchRunning_ && !mayCompute()) return false;
+    QString text;
     try {
         processors_.at(n)(year_);
         return true;
     } catch (const db::Error& e) {
-        services_.log.add(QStringLiteral("Chapter %1: ").arg(n) + e.description());
+        text = QStringLiteral("Chapter %1: ").arg(n) + e.description();
     } catch (const std::exception& e) {
-        services_.log.add(QStringLiteral("Chapter %1: ").arg(n) + QString::fromStdString(e.what()));
+        text = QStringLiteral("Chapter %1: ").arg(n) + QString::fromStdString(e.what());
+    }
+    services_.log.add(text);
+    // Process ALL names the failed chapters in its summary; a single run says so at once.
+    if (!batchRunning_) services_.ui.message(text, {}, common::Icon::Exclamation);
+    return false;
+}
+
+QString Workbench::computationRefusal() const
+{
+    if (!services_.hospitalConfig.usable()) return config::unusableConfigText(services_.hospitalConfig);
+    if (!common::isReportingYear(year_)) return common::invalidYearText(year_);
+    return {};
+}
+
+bool Workbench::mayCompute()
+{
+    const QString refusal = computationRefusal();
+    if (refusal.isEmpty()) return true;
+    services_.log.add(refusal);
+    services_.ui.message(refusal, {}, common::Icon::Critical);
+    return false;
+}
+
+bool Workbench::computedByBatch(int n)
+{
+    const ChapterDefinition& d = chapterDefinition(n);
+    switch (d.route) {
+    case Route::Chapter5Processor:
+    case Route::Chapter9Processor:
+    case Route::Chapter12Processor:
+        return true;
+    case Route::Script:
+        return n != 4 && d.processEnabled;
+    case Route::FilledByChapter5:
+    case Route::None:
+        return false;
     }
     return false;
+}
+
+namespace {
+
+QString chapterList(const QList<int>& chapters)
+{
+    QStringList numbers;
+    for (int n : chapters)
+        numbers << QString::number(n);
+    return (chapters.size() == 1 ? QStringLiteral("chapter ") : QStringLiteral("chapters ")) +
+           numbers.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString Workbench::batchSummary(const BatchResult& result)
+{
+    if (!result.refused.isEmpty()) return QStringLiteral("Process ALL did not start. ") + result.refused;
+    if (result.complete()) return QStringLiteral("Done.");
+    QStringList lines{QStringLiteral("Process ALL did not complete.")};
+    if (!result.failed.isEmpty())
+        lines << QStringLiteral("Failed, the year's previous rows are kept: ") + chapterList(result.failed) +
+                     QLatin1Char('.');
+    if (!result.unavailable.isEmpty())
+        lines << QStringLiteral("Processor not available, nothing written: ") +
+                     chapterList(result.unavailable) + QLatin1Char('.');
+    if (!result.notRun.isEmpty())
+        lines << QStringLiteral("Stopped after chapter %1; not processed: ").arg(result.lastChapter) +
+                     chapterList(result.notRun) + QLatin1Char('.');
+    return lines.join(QLatin1Char('\n'));
 }
 
 Workbench::BatchResult Workbench::processAll()
 {
     BatchResult result;
     stopRequested_ = false;
+    result.refused = computationRefusal();
+    if (!result.refused.isEmpty()) {
+        const QString summary = batchSummary(result);
+        services_.log.add(summary);
+        services_.ui.message(summary, {}, common::Icon::Critical);
+        return result;
+    }
     batchRunning_ = true;
     const auto batchEnded = qScopeGuard([this] { batchRunning_ = false; });
     QDateTime start = QDateTime::currentDateTime();
@@ -322,7 +408,7 @@ Workbench::BatchResult Workbench::processAll()
             }
             break;
         case Route::Script:
-            if (n != 4 && definition(n).processEnabled && !processScript(n)) result.failed << n;
+            if (computedByBatch(n) && !processScript(n)) result.failed << n;
             break;
         case Route::FilledByChapter5:
         case Route::None:
@@ -336,12 +422,20 @@ Workbench::BatchResult Workbench::processAll()
         result.lastChapter = n;
         if (stopRequested_) {
             result.stopped = true;
+            for (int later = n + 1; later <= ChapterCount; ++later)
+                if (computedByBatch(later)) result.notRun << later;
             break;
         }
         // Bar1 only: the log lines already show a batch's progress on a terminal.
         emit progressChanged(n);
     }
-    services_.ui.message(QStringLiteral("Done."));
+    const QString summary = batchSummary(result);
+    if (result.complete()) {
+        services_.ui.message(summary);
+    } else {
+        services_.log.add(summary);
+        services_.ui.message(summary, {}, common::Icon::Exclamation);
+    }
     return result;
 }
 
@@ -354,6 +448,10 @@ QString Workbench::chapterQuery(int n) const
 void Workbench::display(int n)
 {
     if (chapter(n).script.isEmpty()) return;
+    if (!common::isReportingYear(year_)) {
+        grid_.clear(); // a year being typed, or one outside 1900..2100: nothing to read
+        return;
+    }
     try {
         grid_.setGrid(readGrid(services_.connection, chapterQuery(n)));
     } catch (const db::Error& e) {
@@ -382,17 +480,20 @@ void Workbench::computeTotals()
 
 QString Workbench::exportAll(const QString& outputPath)
 {
-    reportFileName_ = site_.reportFileName(year_);
     const QString path = outputPath.isEmpty() ? site_.reportPath(year_) : outputPath;
-    // The file is written chapter by chapter in append mode: the previous export of this file goes
-    // first, so that it holds every chapter once.
-    if (QFileInfo::exists(path) && !QFile::remove(path)) {
-        const QString text =
-            QStringLiteral("Cannot replace %1: it may be open in another program.").arg(path);
+    const auto fail = [this](const QString& reason) {
+        const QString text = QStringLiteral("The report was not written: ") + reason +
+                             QStringLiteral(" Any previous report is unchanged.");
         services_.log.add(text);
         services_.ui.message(text, {}, common::Icon::Critical);
-        return {};
-    }
+        return QString();
+    };
+    if (!common::isReportingYear(year_)) return fail(common::invalidYearText(year_));
+    reportFileName_ = site_.reportFileName(year_);
+    // The chapters go into a temporary file beside the report, which replaces it only when complete.
+    HtmlReportFile file(path);
+    QString error;
+    if (!file.open(&error)) return fail(error);
     stopRequested_ = false;
     emit gridVisibleChanged(false);
     for (int n = 1; n <= ChapterCount; ++n) {
@@ -401,13 +502,11 @@ QString Workbench::exportAll(const QString& outputPath)
         services_.ui.processEvents();
         const GridData grid = chapterGrid(n);
         services_.ui.processEvents();
-        QString error;
-        if (!writeGridHtml(path, grid, true, chapterHeader(n), &error))
-            services_.ui.message(error, {}, common::Icon::Critical);
+        file.append(grid, chapterHeader(n));
         if (stopRequested_) break;
     }
     emit gridVisibleChanged(true);
-    if (!QFileInfo::exists(path)) return {};
+    if (!file.commit(&error)) return fail(error);
     emit reportReady(path);
     return path;
 }
@@ -415,6 +514,14 @@ QString Workbench::exportAll(const QString& outputPath)
 RegenResult Workbench::regen(int n)
 {
     RegenResult result;
+    if (!services_.hospitalConfig.usable()) {
+        // Scripts generated from a configuration that could not be loaded would lose its values.
+        result.status = RegenResult::Status::Failed;
+        result.error = config::unusableConfigText(services_.hospitalConfig);
+        services_.log.add(result.error);
+        services_.ui.message(result.error, {}, common::Icon::Critical);
+        return result;
+    }
     {
         BusyPointer busy(services_.ui);
         services_.ui.processEvents();
@@ -433,6 +540,12 @@ RegenResult Workbench::regen(int n)
 
 bool Workbench::regenerateScripts()
 {
+    if (!services_.hospitalConfig.usable()) {
+        const QString text = config::unusableConfigText(services_.hospitalConfig);
+        services_.log.add(text);
+        services_.ui.message(text, {}, common::Icon::Critical);
+        return false;
+    }
     bool ok = true;
     {
         BusyPointer busy(services_.ui);

@@ -127,12 +127,27 @@ public:
     {
         QList<int> failed;      // chapters whose script or processor failed (logged)
         QList<int> unavailable; // chapters whose processor is not available
+        QList<int> notRun;      // chapters the batch computes but did not reach (Stop)
         int lastChapter = 0;    // the last chapter run (22 unless stopped)
         bool stopped = false;
+        QString refused; // why the batch did not start (configuration, year); empty when it ran
+        // True when every chapter the batch computes was written.
+        bool complete() const
+        {
+            return refused.isEmpty() && failed.isEmpty() && unavailable.isEmpty() && notRun.isEmpty();
+        }
     };
     // Process ALL: every chapter in order (4, 6, 8, 19, 20 skipped), Stop after the current one,
-    // then "Done.".
+    // then the summary: "Done." when every chapter was written, otherwise the chapters that failed,
+    // were not available or were not reached (shown and logged).
     BatchResult processAll();
+    // The text Process ALL ends with.
+    static QString batchSummary(const BatchResult& result);
+    // True for the chapters Process ALL computes (not 4, 6, 8, 19 and 20).
+    static bool computedByBatch(int n);
+    // Why no computation may start now (a configuration that could not be loaded, a year outside
+    // 1900..2100); empty when one may.
+    QString computationRefusal() const;
     // True while Process ALL runs: a processor screen it opens is closed after its run.
     bool batchRunning() const { return batchRunning_; }
 
@@ -153,7 +168,9 @@ public:
     // ReportFileName: "DOH_RPT_<year>.html" of the last export (empty before the first).
     QString reportFileName() const { return reportFileName_; }
     // Export all chapters to one HTML file (the site folder's DOH_RPT_<year>.html, or outputPath),
-    // honouring Stop; emits reportReady with the file. Returns the file's path, empty on failure.
+    // honouring Stop; emits reportReady with the file. The file is written beside the target and
+    // renamed over it when complete, so a failure leaves the previous report; a target that is not
+    // a regular file is refused. Returns the file's path, empty on failure (shown and logged).
     QString exportAll(const QString& outputPath = {});
 
     // cmdRegen: regenerates chapter n's script, then reloads it.
@@ -174,6 +191,8 @@ signals:
 
 private:
     ChapterState& state(int n);
+    // Shows and logs computationRefusal(); false when a computation must not start.
+    bool mayCompute();
     void logChapterUnavailable(int n);
     QString chapterQuery(int n) const;
 

@@ -4,6 +4,7 @@
 #include "annual/Workbench.h"
 #include "app/ChapterCommands.h"
 #include "app/CliSupport.h"
+#include "common/ReportingYear.h"
 #include "common/Settings.h"
 #include "common/UserInterface.h"
 #include "config/ConfigStore.h"
@@ -14,7 +15,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <memory>
 #include <optional>
 
@@ -107,9 +107,10 @@ bool readYear(const QCommandLineParser& parser, QString* year)
 {
     *year = parser.isSet(QStringLiteral("year")) ? parser.value(QStringLiteral("year")).trimmed()
                                                  : annual::Workbench::defaultYear(QDate::currentDate());
-    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
-    if (!fourDigits.match(*year).hasMatch()) {
-        err() << "velmar annual: --year must be a four-digit year.\n" << Qt::flush;
+    if (!common::isReportingYear(*year)) {
+        err() << "velmar annual: --year must be a four-digit year from " << common::FirstReportingYear
+              << " to " << common::LastReportingYear << ", not \"" << *year << "\".\n"
+              << Qt::flush;
         return false;
     }
     return true;
@@ -130,11 +131,46 @@ bool readChapters(const QCommandLineParser& parser, QList<int>* chapters)
     return true;
 }
 
+// One value of a tab-separated line: a backslash, tab, carriage return or line feed inside it is
+// written as \\, \t, \r or \n, so that every row stays one line and every column one field.
+QString fieldText(const QString& value)
+{
+    QString text;
+    text.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '\\':
+            text += QLatin1String("\\\\");
+            break;
+        case '\t':
+            text += QLatin1String("\\t");
+            break;
+        case '\r':
+            text += QLatin1String("\\r");
+            break;
+        case '\n':
+            text += QLatin1String("\\n");
+            break;
+        default:
+            text += c;
+        }
+    }
+    return text;
+}
+
+QString tabLine(const QStringList& values)
+{
+    QStringList fields;
+    for (const QString& value : values)
+        fields << fieldText(value);
+    return fields.join(QLatin1Char('\t'));
+}
+
 void printGrid(const annual::GridData& grid)
 {
-    out() << grid.columns.join(QLatin1Char('\t')) << "\n";
+    out() << tabLine(grid.columns) << "\n";
     for (const QStringList& row : grid.rows)
-        out() << row.join(QLatin1Char('\t')) << "\n";
+        out() << tabLine(row) << "\n";
     out() << Qt::flush;
 }
 
@@ -152,12 +188,7 @@ bool processChapter(Session& session, int n, bool script)
                   << Qt::flush;
             return false;
         }
-        if (!wb.processScript(n)) {
-            err() << "velmar annual: chapter " << n << " failed; the year's previous rows are kept.\n"
-                  << Qt::flush;
-            return false;
-        }
-        return true;
+        return wb.processScript(n); // a failure is shown by the workbench
     case annual::Route::Chapter5Processor:
     case annual::Route::Chapter9Processor:
     case annual::Route::Chapter12Processor:
@@ -187,13 +218,8 @@ int process(Session& session, const QCommandLineParser& parser)
     }
     annual::Workbench& wb = session.workbench();
     if (all) {
-        const annual::Workbench::BatchResult result = wb.processAll();
-        for (int n : result.unavailable)
-            err() << "velmar annual: " << annual::Workbench::chapterUnavailableText(n) << "\n";
-        for (int n : result.failed)
-            err() << "velmar annual: chapter " << n << " failed; the year's previous rows are kept.\n";
-        err() << Qt::flush;
-        return result.failed.isEmpty() ? 0 : 1;
+        // The summary (each chapter that failed or was not reached) is the batch's last message.
+        return wb.processAll().complete() ? 0 : 1;
     }
     int failures = 0;
     for (int n : chapters) {
@@ -231,7 +257,7 @@ int show(Session& session, const QCommandLineParser& parser)
     printGrid(grid);
     if (parser.isSet(QStringLiteral("totals"))) {
         const annual::GridData totals = annual::gridTotals(grid);
-        out() << totals.rows.value(0).join(QLatin1Char('\t')) << "\n" << Qt::flush;
+        out() << tabLine(totals.rows.value(0)) << "\n" << Qt::flush;
     }
     return 0;
 }
@@ -240,13 +266,15 @@ int exportReport(Session& session, const QCommandLineParser& parser)
 {
     QString target = parser.value(QStringLiteral("out"));
     if (!target.isEmpty()) target = QFileInfo(target).absoluteFilePath();
+    // Errors shown before the export (a configuration the export does not read) do not count.
+    const int errorsBefore = session.ui().errorCount();
     const QString path = session.workbench().exportAll(target);
     if (path.isEmpty()) {
         err() << "velmar annual export: the report was not written.\n" << Qt::flush;
         return 1;
     }
     out() << path << "\n" << Qt::flush;
-    return session.ui().errorCount() == 0 ? 0 : 1;
+    return session.ui().errorCount() == errorsBefore ? 0 : 1;
 }
 
 } // namespace
@@ -258,7 +286,8 @@ int runAnnualCommand(const QStringList& args)
         "The annual hospital statistical report.\n"
         "  process  compute chapters for a year: --chapter N (repeatable; 4 is the built-in summary of\n"
         "           patients, with --script chapter 4's script) or --all (Process ALL)\n"
-        "  show     print a chapter's stored rows for a year (tab-separated, header first)\n"
+        "  show     print a chapter's stored rows for a year (tab-separated, header first; a backslash,\n"
+        "           tab or line break inside a value is written \\\\, \\t, \\r or \\n)\n"
         "  export   write every chapter of a year into DOH_RPT_<year>.html in the site folder (or --out)"));
     parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("process, show or export"));
     parser.addOptions({
@@ -270,7 +299,10 @@ int runAnnualCommand(const QStringList& args)
         {QStringLiteral("script"),
          QStringLiteral("process: run chapter 4's script instead of the built-in summary.")},
         {QStringLiteral("totals"), QStringLiteral("show: add the column totals as a last line.")},
-        {QStringLiteral("out"), QStringLiteral("export: write the report to FILE."), QStringLiteral("FILE")},
+        {QStringLiteral("out"),
+         QStringLiteral("export: write the report to FILE, a new name or an earlier report (never a folder, "
+                        "device or pipe); it replaces FILE only when complete."),
+         QStringLiteral("FILE")},
         {QStringLiteral("quiet"), QStringLiteral("Do not print the log and progress.")},
     });
     addSiteOption(parser);

@@ -54,7 +54,7 @@ const char* outcomeText(chapters::RunOutcome outcome)
     case chapters::RunOutcome::Refused:
         return "not started";
     case chapters::RunOutcome::Failed:
-        return "failed; the year's previous rows are kept";
+        return "failed; a table that was not written keeps the year's previous rows";
     }
     return "";
 }

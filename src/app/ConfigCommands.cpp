@@ -99,8 +99,7 @@ int runConfigCommand(const QStringList& args)
         return 0;
     }
     if (action == QLatin1String("reset")) {
-        config::resetConfigTable(*connection, ui, ui);
-        if (!config::writeDefaultConfig(*connection, ui)) return 1;
+        if (!config::resetConfigWithDefaults(*connection, ui, ui)) return 1;
         out() << "Default configuration written: " << config::defaultCatalogue().size() << " rows.\n"
               << Qt::flush;
         return 0;

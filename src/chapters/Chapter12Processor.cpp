@@ -32,7 +32,9 @@ void Chapter12Processor::refreshModels()
 RunOutcome Chapter12Processor::run(const QString& year)
 {
     common::UserInterface& ui = services_.ui;
-    if (const QString refusal = refusalReason(running_, year, {table_}); !refusal.isEmpty()) {
+    if (const QString refusal = refusalReason(running_, year, {table_}, &services_.hospitalConfig);
+        !refusal.isEmpty()) {
+        services_.log.add(refusal);
         ui.message(refusal);
         return RunOutcome::Refused;
     }

@@ -101,8 +101,10 @@ QString Chapter5Processor::tableName(int index) const
 RunOutcome Chapter5Processor::run(const QString& year)
 {
     common::UserInterface& ui = services_.ui;
-    if (const QString refusal = refusalReason(running_, year, {table5_, table6_, table8_});
+    if (const QString refusal =
+            refusalReason(running_, year, {table5_, table6_, table8_}, &services_.hospitalConfig);
         !refusal.isEmpty()) {
+        services_.log.add(refusal);
         ui.message(refusal);
         return RunOutcome::Refused;
     }
@@ -241,14 +243,15 @@ RunOutcome Chapter5Processor::process(const QString& year)
     // "GetKORVALService  "
     nameOtherServices(grid3_, connection, ui, log);
     refreshModels();
-    // "UploadData  "
-    uploadGrid(connection, table5_, year, grid2_, ui, log);
-    uploadGrid(connection, table6_, year, grid3_, ui, log);
+    // "UploadData  ": each upload is tried even when one before it failed; the run fails when any
+    // table kept its previous rows.
+    bool written = uploadGrid(connection, table5_, year, grid2_, ui, log);
+    written &= uploadGrid(connection, table6_, year, grid3_, ui, log);
     // "Grid8  "
     writeDeliveryCounts(grid8_, deliveries_);
     // "UploadData 8 "
-    uploadGrid(connection, table8_, year, grid8_, ui, log);
-    return RunOutcome::Completed;
+    written &= uploadGrid(connection, table8_, year, grid8_, ui, log);
+    return written ? RunOutcome::Completed : RunOutcome::Failed;
 }
 
 } // namespace chapters

@@ -70,8 +70,10 @@ void Chapter9Processor::refreshModels()
 RunOutcome Chapter9Processor::run(const QString& year)
 {
     common::UserInterface& ui = services_.ui;
-    if (const QString refusal = refusalReason(running_, year, {summaryTable_, diagnosisTable_});
+    if (const QString refusal =
+            refusalReason(running_, year, {summaryTable_, diagnosisTable_}, &services_.hospitalConfig);
         !refusal.isEmpty()) {
+        services_.log.add(refusal);
         ui.message(refusal);
         return RunOutcome::Refused;
     }

@@ -2,7 +2,9 @@
 
 #include "chapters/ProcessorServices.h"
 #include "chapters/TextGrid.h"
+#include "common/ReportingYear.h"
 #include "common/UserInterface.h"
+#include "config/HospitalConfig.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Quote.h"
@@ -13,8 +15,7 @@ namespace chapters {
 
 bool isReportingYear(const QString& year)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]{4}$"));
-    return pattern.match(year).hasMatch();
+    return common::isReportingYear(year);
 }
 
 bool isPlainTableName(const QString& table, bool allowDatabase)
@@ -28,7 +29,7 @@ bool isPlainTableName(const QString& table, bool allowDatabase)
 
 QString invalidYearText(const QString& year)
 {
-    return QStringLiteral("The reporting year must be four digits, not \"") + year + QStringLiteral("\".");
+    return common::invalidYearText(year);
 }
 
 QString invalidTableText(const QString& table)
@@ -37,9 +38,11 @@ QString invalidTableText(const QString& table)
            QStringLiteral("\" is not a plain table name; nothing was written.");
 }
 
-QString refusalReason(bool running, const QString& year, std::initializer_list<QString> tables)
+QString refusalReason(bool running, const QString& year, std::initializer_list<QString> tables,
+                      const config::HospitalConfig* hospitalConfig)
 {
     if (running) return AlreadyRunningText;
+    if (hospitalConfig && !hospitalConfig->usable()) return config::unusableConfigText(*hospitalConfig);
     if (!isReportingYear(year)) return invalidYearText(year);
     for (const QString& table : tables)
         if (!isPlainTableName(table)) return invalidTableText(table);
@@ -73,8 +76,12 @@ bool uploadGrid(db::Connection& connection, const QString& table, const QString&
         transaction.commit();
         done = true;
     } catch (const db::Error& e) {
-        ui.message(e.description());
-        log.add(e.description());
+        const QString text = e.description() + QStringLiteral(" (Reports..%1 for %2 was not written; the "
+                                                              "year's previous rows are kept.)")
+                                                   .arg(table, year);
+        ui.setBusy(false);
+        ui.message(text, {}, common::Icon::Exclamation);
+        log.add(text);
     }
     ui.setBusy(false);
     return done;

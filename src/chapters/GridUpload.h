@@ -7,6 +7,9 @@ namespace common {
 class Log;
 class UserInterface;
 } // namespace common
+namespace config {
+class HospitalConfig;
+}
 namespace db {
 class Connection;
 }
@@ -15,7 +18,7 @@ namespace chapters {
 
 class TextGrid;
 
-// True for a four-digit reporting year: the year is joined into the statements as text.
+// True for a reporting year: four digits, 1900 to 2100 (the year is joined into the statements).
 bool isReportingYear(const QString& year);
 // True for a table name that may be joined into a statement: letters, digits and underscores,
 // optionally qualified by a database ("Radiology..tbXRRequest", "Reports.dbo.tbX").
@@ -25,9 +28,10 @@ bool isPlainTableName(const QString& table, bool allowDatabase = false);
 QString invalidYearText(const QString& year);
 QString invalidTableText(const QString& table);
 
-// Why a processor must not start: already running, a year that is not four digits, or a target
-// table name that is not plain. Empty when it may start.
-QString refusalReason(bool running, const QString& year, std::initializer_list<QString> tables);
+// Why a processor must not start: already running, a configuration that could not be loaded, a year
+// outside 1900..2100, or a target table name that is not plain. Empty when it may start.
+QString refusalReason(bool running, const QString& year, std::initializer_list<QString> tables,
+                      const config::HospitalConfig* hospitalConfig = nullptr);
 
 // UploadData: replaces the year's rows of Reports..table with one record per data row of the
 // grid, in grid order. Each field named by the header row (row 0) gets the row's cell ("0" for

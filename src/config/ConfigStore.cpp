@@ -46,21 +46,34 @@ const QString resetStatements[] = {
 bool loadHospitalConfig(db::Connection& connection, HospitalConfig& hospitalConfig, common::UserInterface& ui)
 {
     hospitalConfig.clear();
+    QString problem;
+    QString where = QStringLiteral(" (") + QLatin1String(ConfigTable) + QLatin1Char(')');
     try {
         db::Recordset rows =
             connection.query(QStringLiteral("SELECT * FROM Reports..tbHospitalConfig WITH (NOLOCK)  "),
                              db::CursorType::Dynamic, db::LockType::ReadOnly);
-        for (; !rows.eof(); rows.moveNext()) {
-            const int section = sectionNumber(rows.text(QStringLiteral("Section")));
-            hospitalConfig.set(section, rows.text(QStringLiteral("Config")),
+        int count = 0;
+        for (; !rows.eof(); rows.moveNext(), ++count) {
+            const QString section = rows.text(QStringLiteral("Section"));
+            // The row a failure names: its ID and the Section text as stored.
+            where = QStringLiteral(" (%1, row ID %2, Section \"%3\")")
+                        .arg(QLatin1String(ConfigTable), rows.text(QStringLiteral("ID")), section);
+            hospitalConfig.set(sectionNumber(section), rows.text(QStringLiteral("Config")),
                                rows.text(QStringLiteral("Data")));
         }
-        return true;
+        if (count == 0) problem = QLatin1String(ConfigTable) + QStringLiteral(" has no rows.");
     } catch (const db::Error& error) {
-        ui.message(error.description() + QLatin1String(LoadRepairHint), {}, common::Icon::Critical);
+        problem = error.description() + where + QLatin1Char('.');
     } catch (const SectionOutOfRange& error) {
-        ui.message(error.description() + QLatin1String(LoadRepairHint), {}, common::Icon::Critical);
+        problem = error.description() + where + QLatin1Char('.');
     }
+    if (problem.isEmpty()) {
+        hospitalConfig.setLoadProblem({});
+        return true;
+    }
+    problem += QLatin1String(LoadRepairHint);
+    hospitalConfig.setLoadProblem(problem);
+    ui.message(problem, {}, common::Icon::Critical);
     return false;
 }
 
@@ -83,26 +96,24 @@ bool addConfigRow(db::Connection& connection, common::UserInterface& ui, const Q
     }
 }
 
-bool writeDefaultConfig(db::Connection& connection, common::UserInterface& ui)
+namespace {
+
+// The catalogue rows, inside the caller's transaction. Every refused row is shown; false when one
+// was.
+bool writeCatalogueRows(db::Connection& connection, common::UserInterface& ui)
 {
-    try {
-        db::Connection::Transaction transaction(connection);
-        connection.execute(QStringLiteral("DELETE FROM Reports..tbHospitalConfig"));
-        bool allWritten = true;
-        for (const CatalogueRow& row : defaultCatalogue()) {
-            allWritten &=
-                addConfigRow(connection, ui, QString::number(row.section), QString::fromUtf8(row.config),
-                             QString::fromUtf8(row.data), QString::fromUtf8(row.name));
-        }
-        transaction.commit();
-        return allWritten;
-    } catch (const db::Error& error) {
-        ui.message(error.description(), {}, common::Icon::Critical);
-        return false;
+    bool allWritten = true;
+    for (const CatalogueRow& row : defaultCatalogue()) {
+        allWritten &=
+            addConfigRow(connection, ui, QString::number(row.section), QString::fromUtf8(row.config),
+                         QString::fromUtf8(row.data), QString::fromUtf8(row.name));
     }
+    return allWritten;
 }
 
-int resetConfigTable(db::Connection& connection, common::UserInterface& ui, common::Log& log)
+// The four reset statements, inside the caller's transaction. A failing DROP (a missing table) is
+// logged and counted; any later statement that fails throws, so that the caller rolls back.
+int recreateTable(db::Connection& connection, common::Log& log)
 {
     int failures = 0;
     for (const QString& statement : resetStatements) {
@@ -110,11 +121,70 @@ int resetConfigTable(db::Connection& connection, common::UserInterface& ui, comm
             connection.execute(statement);
         } catch (const db::Error& error) {
             log.add(error.description());
+            if (&statement != &resetStatements[0]) throw;
             ++failures;
         }
     }
+    return failures;
+}
+
+void showNotChanged(common::UserInterface& ui, common::Log* log, const QString& description)
+{
+    const QString text = description + QStringLiteral(" ") + QLatin1String(NotChangedText);
+    if (log) log->add(text);
+    ui.message(text, {}, common::Icon::Critical);
+}
+
+} // namespace
+
+bool writeDefaultConfig(db::Connection& connection, common::UserInterface& ui)
+{
+    try {
+        db::Connection::Transaction transaction(connection);
+        connection.execute(QStringLiteral("DELETE FROM Reports..tbHospitalConfig"));
+        if (!writeCatalogueRows(connection, ui)) {
+            ui.message(QLatin1String(NotChangedText), {}, common::Icon::Critical);
+            return false; // the transaction rolls back: the previous rows stay
+        }
+        transaction.commit();
+        return true;
+    } catch (const db::Error& error) {
+        showNotChanged(ui, nullptr, error.description());
+        return false;
+    }
+}
+
+int resetConfigTable(db::Connection& connection, common::UserInterface& ui, common::Log& log)
+{
+    int failures = 0;
+    try {
+        db::Connection::Transaction transaction(connection);
+        failures = recreateTable(connection, log);
+        transaction.commit();
+    } catch (const db::Error& error) {
+        showNotChanged(ui, &log, error.description());
+        return -1;
+    }
     ui.message(QStringLiteral("Done."));
     return failures;
+}
+
+bool resetConfigWithDefaults(db::Connection& connection, common::UserInterface& ui, common::Log& log)
+{
+    try {
+        db::Connection::Transaction transaction(connection);
+        recreateTable(connection, log);
+        if (!writeCatalogueRows(connection, ui)) {
+            showNotChanged(ui, &log, QStringLiteral("A default row was refused."));
+            return false;
+        }
+        transaction.commit();
+    } catch (const db::Error& error) {
+        showNotChanged(ui, &log, error.description());
+        return false;
+    }
+    ui.message(QStringLiteral("Done."));
+    return true;
 }
 
 } // namespace config

@@ -32,14 +32,25 @@ bool loadHospitalConfig(db::Connection& connection, HospitalConfig& hospitalConf
 bool addConfigRow(db::Connection& connection, common::UserInterface& ui, const QString& section,
                   const QString& config, const QString& data, const QString& name);
 
-// Deletes every row and writes the default catalogue, row by row; a row that fails is reported
-// and the others are still written. When the DELETE fails its error is shown and nothing is
-// written. The whole write is one transaction. Returns true when every row was written.
+// Deletes every row and writes the default catalogue, in one transaction: a row that fails is
+// shown (the others are still tried, so that every refused row is reported) and then nothing is
+// changed; a failing DELETE is shown and nothing is changed. Returns true when the catalogue
+// replaced the rows.
 bool writeDefaultConfig(db::Connection& connection, common::UserInterface& ui);
 
-// Drops and recreates the table and its two unique indexes (by_ID, by_Config). A statement that
-// fails (the DROP of a missing table, for one) goes to the log and the next one runs; "Done." is
-// shown in every case. Returns the number of statements that failed.
+// Drops and recreates the table and its two unique indexes (by_ID, by_Config) in one transaction.
+// A failing DROP (of a missing table, for one) goes to the log and the next statement runs; any
+// later failure is logged and shown and the previous table stands. "Done." is shown when the table
+// was recreated. Returns the number of statements that failed, -1 when nothing changed.
 int resetConfigTable(db::Connection& connection, common::UserInterface& ui, common::Log& log);
+
+// Reset DB: recreates the table and writes the default catalogue as one transaction, so that a
+// failure or a kill at any point leaves the previous table. "Done." at the end; false (shown and
+// logged) when nothing changed.
+bool resetConfigWithDefaults(db::Connection& connection, common::UserInterface& ui, common::Log& log);
+
+// Said after a reset or a default write that failed.
+inline constexpr char NotChangedText[] =
+    "The configuration table was not changed; the previous rows are kept.";
 
 } // namespace config

@@ -53,6 +53,13 @@ int HospitalConfig::filledCount() const
     return count;
 }
 
+QString unusableConfigText(const HospitalConfig& hospitalConfig)
+{
+    return QStringLiteral("The configuration (Reports..tbHospitalConfig) could not be loaded, so nothing was "
+                          "computed and the stored rows are unchanged: ") +
+           hospitalConfig.loadProblem();
+}
+
 const QString& getConfigData(const HospitalConfig& hospitalConfig, int section)
 {
     return hospitalConfig.data(section);

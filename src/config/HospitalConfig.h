@@ -43,12 +43,22 @@ public:
     // Number of entries with a Config or Data text.
     int filledCount() const;
 
+    // Why the last load failed (empty while the entries may be used). Computations that read the
+    // configuration, or write rows that depend on it, refuse to start while it is set.
+    const QString& loadProblem() const { return loadProblem_; }
+    void setLoadProblem(const QString& problem) { loadProblem_ = problem; }
+    bool usable() const { return loadProblem_.isEmpty(); }
+
 private:
     static std::size_t index(int section);
 
     std::vector<QString> config_;
     std::vector<QString> data_;
+    QString loadProblem_;
 };
+
+// The message of a computation refused because the configuration could not be loaded.
+QString unusableConfigText(const HospitalConfig& hospitalConfig);
 
 // The Data text of a configuration number: empty when no row set it; SectionOutOfRange for a
 // number outside 0..23000.

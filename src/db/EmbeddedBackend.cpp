@@ -4,12 +4,18 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/tsql/Functions.h"
+#include "db/tsql/SqlValues.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QUrl>
 #include <QUuid>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <sqlite3.h>
 
 namespace db {
@@ -79,6 +85,23 @@ int progressHandler(void* context)
     return static_cast<EmbeddedBackend*>(context)->timedOut() ? 1 : 0;
 }
 
+int busyHandler(void* context, int attempt)
+{
+    return static_cast<EmbeddedBackend*>(context)->waitForLock(attempt);
+}
+
+// The ATTACH name of a file: a URI, read-only when the folder cannot be written. A WAL database
+// can be read without its shared-memory file only as an immutable file; when another program has
+// it open (the file exists) it is read normally, seeing that program's commits.
+QString attachName(const QString& file, bool readOnly)
+{
+    if (!readOnly) return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+    QUrl url = QUrl::fromLocalFile(file);
+    url.setQuery(QFileInfo::exists(file + QStringLiteral("-shm")) ? QStringLiteral("mode=ro")
+                                                                  : QStringLiteral("mode=ro&immutable=1"));
+    return url.toString(QUrl::FullyEncoded);
+}
+
 // Splits "db..table", "db.dbo.table", "[db].[dbo].[table]" or "table" into database and table.
 std::pair<QString, QString> splitName(const QString& name)
 {
@@ -123,7 +146,11 @@ public:
         const int rc = sqlite3_step(statement_);
         if (rc == SQLITE_ROW) return true;
         done_ = true;
-        if (rc != SQLITE_DONE) throw Error(lastError(owner_->handle()));
+        if (rc != SQLITE_DONE) {
+            // The engine's message first: the record search runs statements of its own.
+            const QString message = owner_->explained(lastError(owner_->handle()));
+            throw Error(message + owner_->unreadableDateRecord(QString::fromUtf8(sqlite3_sql(statement_))));
+        }
         return false;
     }
     QVariant value(int column) const override { return columnValue(statement_, column); }
@@ -165,11 +192,16 @@ EmbeddedBackend::EmbeddedBackend(const QString& dataFolder, bool create)
                 QStringLiteral("The data folder %1 has no %2 database (%3). Create a demo hospital with "
                                "\"velmar demo create --data %1\" or choose another folder.")
                     .arg(folder_, name, file));
+        if (!create && !QFileInfo(file).isWritable()) readOnly_ = true;
     }
+    // A folder we cannot write (a copy on read-only media, another user's folder) is still read:
+    // shown and exported, while every write fails with a message that says why.
+    if (!create && !QFileInfo(folder_).isWritable()) readOnly_ = true;
 
     connectionName_ = QStringLiteral("velmar-embedded-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     database_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     database_.setDatabaseName(QStringLiteral(":memory:"));
+    database_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI")); // ATTACH takes file: URIs
     if (!database_.open()) throw Error(database_.lastError().text());
     const QVariant h = database_.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
@@ -179,6 +211,7 @@ EmbeddedBackend::EmbeddedBackend(const QString& dataFolder, bool create)
 
     if (tsql::registerFunctions(handle_) != SQLITE_OK) throw Error(lastError(handle_));
     sqlite3_progress_handler(handle_, 20000, &progressHandler, this);
+    sqlite3_busy_handler(handle_, &busyHandler, this);
 
     for (const QString& name : Connection::hospitalDatabases()) {
         const QString schema = name.toLower();
@@ -187,13 +220,13 @@ EmbeddedBackend::EmbeddedBackend(const QString& dataFolder, bool create)
         const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema).toUtf8();
         if (sqlite3_prepare_v2(handle_, sql.constData(), -1, &attach, nullptr) != SQLITE_OK)
             throw Error(lastError(handle_));
-        const QByteArray path = file.toUtf8();
+        const QByteArray path = attachName(file, readOnly_).toUtf8();
         sqlite3_bind_text(attach, 1, path.constData(), -1, SQLITE_TRANSIENT);
         const int rc = sqlite3_step(attach);
         sqlite3_finalize(attach);
         if (rc != SQLITE_DONE)
             throw Error(lastError(handle_) + QStringLiteral(" (") + file + QLatin1Char(')'));
-        exec(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(schema).toUtf8().constData());
+        if (!readOnly_) exec(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(schema).toUtf8().constData());
         exec(QStringLiteral("PRAGMA %1.cache_size=-32768").arg(schema).toUtf8().constData());
         schemas_ << schema;
     }
@@ -217,16 +250,51 @@ EmbeddedBackend::~EmbeddedBackend()
 
 QString EmbeddedBackend::description() const
 {
-    return QStringLiteral("embedded data folder %1").arg(folder_);
+    return QStringLiteral("embedded data folder %1").arg(folder_) +
+           (readOnly_ ? QStringLiteral(" (read-only)") : QString());
+}
+
+int EmbeddedBackend::waitForLock(int attempt)
+{
+    if (attempt == 0) {
+        lockClock_.start();
+        lockWaited_ = -1;
+    }
+    if (lockClock_.elapsed() < LockWaitMilliseconds) {
+        sqlite3_sleep(20);
+        return 1;
+    }
+    lockWaited_ = lockClock_.elapsed();
+    return 0;
+}
+
+QString EmbeddedBackend::explained(const QString& message) const
+{
+    if (message.contains(QLatin1String("database is locked")) ||
+        message.contains(QLatin1String("database table is locked"))) {
+        const QString waited = lockWaited_ < 0 ? QString()
+                                               : QStringLiteral("; waited %1 seconds for it to finish")
+                                                     .arg(double(lockWaited_) / 1000.0, 0, 'f', 1);
+        return message +
+               QStringLiteral(": another program is writing to the data folder %1%2. Try again when "
+                              "it has finished.")
+                   .arg(folder_, waited);
+    }
+    if (message.contains(QLatin1String("readonly database")))
+        return message +
+               QStringLiteral(": the data folder %1 cannot be written (it is open for reading only).")
+                   .arg(folder_);
+    return message;
 }
 
 void EmbeddedBackend::exec(const char* sql)
 {
     char* message = nullptr;
+    lockWaited_ = -1;
     if (sqlite3_exec(handle_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = message ? QString::fromUtf8(message) : lastError(handle_);
         sqlite3_free(message);
-        throw Error(text, QString::fromUtf8(sql));
+        throw Error(explained(text), QString::fromUtf8(sql));
     }
 }
 
@@ -295,7 +363,7 @@ sqlite3_stmt* EmbeddedBackend::prepare(const QString& sql)
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v3(handle_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement,
                            nullptr) != SQLITE_OK) {
-        const QString message = lastError(handle_);
+        const QString message = explained(lastError(handle_));
         sqlite3_finalize(statement);
         throw Error(message, sql);
     }
@@ -336,7 +404,7 @@ std::unique_ptr<RowSource> EmbeddedBackend::runOne(const QString& sql, const QVa
     }
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        QString message = lastError(handle_);
+        QString message = explained(lastError(handle_));
         if (rc == SQLITE_INTERRUPT && timedOut()) message = QStringLiteral("Query timeout expired");
         release(statement);
         throw Error(message, sql);
@@ -364,6 +432,8 @@ std::unique_ptr<RowSource> EmbeddedBackend::run(const QString& sql, const QVaria
     }
     clock_.start();
     timing_ = true;
+    lockWaited_ = -1;
+    tsql::values::clearUnreadableDate();
     try {
         auto rows = runTranslated(*steps, parameters, *this, *connection_);
         timing_ = false;
@@ -373,7 +443,7 @@ std::unique_ptr<RowSource> EmbeddedBackend::run(const QString& sql, const QVaria
         // Schema changes make cached answers stale.
         tables_.clear();
         columnTypes_.clear();
-        throw Error(e.description(), sql);
+        throw Error(e.description() + unreadableDateRecord(sql), sql);
     }
 }
 
@@ -390,6 +460,103 @@ void EmbeddedBackend::commit()
 void EmbeddedBackend::rollback()
 {
     if (!sqlite3_get_autocommit(handle_)) exec("ROLLBACK");
+}
+
+QString EmbeddedBackend::unreadableDateRecord(const QString& sql)
+{
+    const QString value = tsql::values::lastUnreadableDate();
+    if (value.isEmpty()) return {};
+    // The tables the statement names, in every attached database, searched in their date columns
+    // (declared as dates or named as one) for the text that could not be read.
+    const QString lowerSql = sql.toLower();
+    for (int d = 0; d < schemas_.size(); ++d) {
+        const QString& schema = schemas_[d];
+        QStringList tables;
+        sqlite3_stmt* list = nullptr;
+        const QByteArray listSql =
+            QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'table'").arg(schema).toUtf8();
+        if (sqlite3_prepare_v2(handle_, listSql.constData(), -1, &list, nullptr) != SQLITE_OK) continue;
+        while (sqlite3_step(list) == SQLITE_ROW) {
+            const QString name =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+            static const QRegularExpression word(QStringLiteral("\\w"));
+            const qsizetype at = lowerSql.indexOf(name.toLower());
+            if (at < 0) continue;
+            const qsizetype end = at + name.size();
+            if ((at > 0 && word.match(lowerSql.mid(at - 1, 1)).hasMatch()) ||
+                (end < lowerSql.size() && word.match(lowerSql.mid(end, 1)).hasMatch()))
+                continue;
+            tables << name;
+        }
+        sqlite3_finalize(list);
+        for (const QString& table : tables) {
+            QStringList columns;
+            QString key;
+            sqlite3_stmt* info = nullptr;
+            const QByteArray infoSql =
+                QStringLiteral("PRAGMA \"%1\".table_info(\"%2\")").arg(schema, table).toUtf8();
+            if (sqlite3_prepare_v2(handle_, infoSql.constData(), -1, &info, nullptr) != SQLITE_OK) continue;
+            QString firstColumn;
+            while (sqlite3_step(info) == SQLITE_ROW) {
+                const QString column =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+                const QString type =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 2))).toUpper();
+                if (firstColumn.isEmpty()) firstColumn = column;
+                if (sqlite3_column_int(info, 5) == 1) key = column;
+                if (type.contains(QLatin1String("DATE")) || type.contains(QLatin1String("TIME")) ||
+                    column.contains(QLatin1String("date"), Qt::CaseInsensitive))
+                    columns << column;
+            }
+            sqlite3_finalize(info);
+            if (key.isEmpty()) key = firstColumn;
+            for (const QString& column : columns) {
+                sqlite3_stmt* find = nullptr;
+                const QByteArray findSql =
+                    QStringLiteral("SELECT \"%1\" FROM \"%2\".\"%3\" WHERE \"%4\" = ? LIMIT 1")
+                        .arg(key, schema, table, column)
+                        .toUtf8();
+                if (sqlite3_prepare_v2(handle_, findSql.constData(), -1, &find, nullptr) != SQLITE_OK)
+                    continue;
+                const QByteArray bytes = value.toUtf8();
+                sqlite3_bind_text(find, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                QString found;
+                const bool hit = sqlite3_step(find) == SQLITE_ROW;
+                if (hit)
+                    found = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(find, 0)));
+                sqlite3_finalize(find);
+                if (hit)
+                    return QStringLiteral(
+                               " The date '%1' that cannot be read is in %2..%3, %4 '%5' (column %6).")
+                        .arg(value, Connection::hospitalDatabases().at(d), table, key, found, column);
+            }
+        }
+    }
+    return {}; // a literal of the statement itself: the engine's message says enough
+}
+
+static void checkNumericRange(const QString& type, double value)
+{
+    // The largest magnitude SQL Server stores in the column: decimal(p,s) below 10^(p-s) when the
+    // declaration keeps its precision, else decimal(38) and bigint; money as SQL Server has it.
+    double limit = std::numeric_limits<double>::max();
+    static const QRegularExpression precision(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
+    const QRegularExpressionMatch match = precision.match(type);
+    const bool decimal = type.contains(QLatin1String("DEC")) || type.contains(QLatin1String("NUMERIC"));
+    if (type.contains(QLatin1String("SMALLMONEY"))) {
+        limit = 214748.3647;
+    } else if (type.contains(QLatin1String("MONEY"))) {
+        limit = 922337203685477.5807;
+    } else if (decimal && match.hasMatch()) {
+        limit = std::pow(10.0, match.captured(1).toInt() - match.captured(2).toInt());
+    } else if (decimal) {
+        limit = 1e38;
+    } else if (type.contains(QLatin1String("INT"))) {
+        limit = 9223372036854775807.0;
+    }
+    if (!std::isfinite(value) || std::fabs(value) >= limit)
+        throw Error(QStringLiteral("Arithmetic overflow error converting %1 to data type %2.")
+                        .arg(QString::number(value, 'g', 17), type.toLower()));
 }
 
 QString EmbeddedBackend::columnType(const QString& table, const QString& column)
@@ -440,6 +607,12 @@ QVariant EmbeddedBackend::storageValue(const QString& table, const QString& colu
     const bool decimal = type.contains(QLatin1String("DEC")) || type.contains(QLatin1String("NUMERIC")) ||
                          type.contains(QLatin1String("MONEY")) || type.contains(QLatin1String("FLOAT")) ||
                          type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("DOUBLE"));
+    if (decimal || integral) {
+        // SQL Server refuses a number its column cannot hold; SQLite would store inf or a
+        // rounded giant. Text is checked below, once it is a number.
+        if (!isText && (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float))
+            checkNumericRange(type, value.toDouble());
+    }
     if (isText && (integral || decimal)) {
         const QString text = value.toString().trimmed();
         if (integral && type == QLatin1String("BIT")) {
@@ -459,7 +632,11 @@ QVariant EmbeddedBackend::storageValue(const QString& table, const QString& colu
                     .arg(value.toString()));
         }
         const double d = text.toDouble(&ok);
-        if (ok) return d;
+        if (ok) {
+            checkNumericRange(type, d);
+            return d;
+        }
+        if (std::isinf(d)) checkNumericRange(type, d); // "1e999": an overflow, not a conversion error
         throw Error(QStringLiteral("Error converting data type varchar to numeric."));
     }
     if (value.typeId() == QMetaType::Bool) return value.toBool() ? 1 : 0;

@@ -44,6 +44,15 @@ public:
     void release(sqlite3_stmt* statement);
     bool timedOut() const;
     sqlite3* handle() const { return handle_; }
+    // True when the data folder cannot be written: its files are open for reading only.
+    bool readOnly() const { return readOnly_; }
+    // How long a statement waits for another program's write lock before it fails.
+    static constexpr int LockWaitMilliseconds = 5000;
+    // The engine's message with what the person needs to know added: another program holding the
+    // lock (and how long we waited), or a folder that cannot be written.
+    QString explained(const QString& message) const;
+    // Busy handler: waits up to LockWaitMilliseconds for a lock.
+    int waitForLock(int attempt);
 
 private:
     void exec(const char* sql);
@@ -51,6 +60,9 @@ private:
     bool tableExists(const QString& schema, const QString& table);
     QString columnType(const QString& table, const QString& column);
     QString schemaOf(const QString& database) const;
+    // After a date that could not be read: the record holding it (database, table, key, column)
+    // among the tables the statement names, as a sentence to add to the error.
+    QString unreadableDateRecord(const QString& sql);
 
     QString folder_;
     QString connectionName_;
@@ -59,6 +71,9 @@ private:
     QString defaultDatabase_;
     QStringList schemas_;
     int timeoutSeconds_ = 0;
+    bool readOnly_ = false;
+    QElapsedTimer lockClock_;
+    qint64 lockWaited_ = -1; // milliseconds waited for the last lock that was not granted
     QElapsedTimer clock_;
     bool timing_ = false;
 

@@ -1,6 +1,7 @@
 #include "db/OdbcBackend.h"
 
 #include "db/Error.h"
+#include "db/Secrets.h"
 #include "db/tsql/Translator.h"
 
 #include <QDir>
@@ -13,18 +14,19 @@ namespace db {
 
 namespace {
 
-QString errorText(const QSqlError& error)
+// The driver's own text is the description the program shows and logs, without the password
+// (a driver manager may quote the connection string).
+QString errorText(const QSqlError& error, const QStringList& secrets)
 {
-    // The driver's own text is the description the program shows and logs.
     QString text = error.databaseText().trimmed();
     if (text.isEmpty()) text = error.text().trimmed();
-    return text;
+    return withoutSecrets(text, secrets);
 }
 
 class QueryRows : public RowSource
 {
 public:
-    explicit QueryRows(QSqlQuery query) : query_(std::move(query))
+    QueryRows(QSqlQuery query, QStringList secrets) : query_(std::move(query)), secrets_(std::move(secrets))
     {
         const QSqlRecord record = query_.record();
         for (int i = 0; i < record.count(); ++i)
@@ -35,13 +37,15 @@ public:
     bool next() override
     {
         if (query_.next()) return true;
-        if (query_.lastError().isValid()) throw Error(errorText(query_.lastError()), query_.lastQuery());
+        if (query_.lastError().isValid())
+            throw Error(errorText(query_.lastError(), secrets_), query_.lastQuery());
         return false;
     }
     QVariant value(int column) const override { return query_.value(column); }
 
 private:
     mutable QSqlQuery query_;
+    QStringList secrets_;
     QStringList names_;
 };
 
@@ -67,7 +71,9 @@ QString OdbcSettings::effectiveConnectionString() const
     return text;
 }
 
-OdbcBackend::OdbcBackend(const OdbcSettings& settings, const QString& sqliteDataFolder) : settings_(settings)
+OdbcBackend::OdbcBackend(const OdbcSettings& settings, const QString& sqliteDataFolder)
+    : settings_(settings),
+      secrets_(connectionSecrets(settings.effectiveConnectionString(), settings.password))
 {
     connectionName_ = QStringLiteral("velmar-odbc-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     database_ = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName_);
@@ -76,7 +82,7 @@ OdbcBackend::OdbcBackend(const OdbcSettings& settings, const QString& sqliteData
     database_.setConnectOptions(
         QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(settings.loginTimeoutSeconds));
     if (!database_.open()) {
-        const QString message = errorText(database_.lastError());
+        const QString message = errorText(database_.lastError(), secrets_);
         database_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName_);
         throw Error(message.isEmpty() ? QStringLiteral("The ODBC connection could not be opened.") : message);
@@ -89,7 +95,7 @@ OdbcBackend::OdbcBackend(const OdbcSettings& settings, const QString& sqliteData
             if (!attach.exec(
                     QStringLiteral("ATTACH DATABASE '%1' AS %2")
                         .arg(QString(file).replace(QLatin1Char('\''), QLatin1String("''")), name.toLower())))
-                throw Error(errorText(attach.lastError()));
+                throw Error(errorText(attach.lastError(), secrets_));
             schemas_ << name.toLower();
         }
         defaultDatabase_ = Connection::hospitalDatabases().first();
@@ -105,15 +111,8 @@ OdbcBackend::~OdbcBackend()
 
 QString OdbcBackend::description() const
 {
-    if (!settings_.connectionString.isEmpty()) {
-        // Never show the password of a connection string.
-        QStringList parts = settings_.connectionString.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString& p : parts)
-            if (p.trimmed().startsWith(QLatin1String("PWD"), Qt::CaseInsensitive) ||
-                p.trimmed().startsWith(QLatin1String("Password"), Qt::CaseInsensitive))
-                p = p.left(p.indexOf(QLatin1Char('=')) + 1) + QStringLiteral("***");
-        return QStringLiteral("ODBC ") + parts.join(QLatin1Char(';'));
-    }
+    if (!settings_.connectionString.isEmpty())
+        return QStringLiteral("ODBC ") + withoutSecrets(settings_.connectionString, secrets_);
     return QStringLiteral("SQL Server %1, database %2, user %3 (ODBC driver %4)")
         .arg(settings_.server, defaultDatabase_, settings_.user, settings_.driver);
 }
@@ -144,21 +143,21 @@ std::unique_ptr<RowSource> OdbcBackend::runPlain(const QString& sql, const QVari
     if (parameters.isEmpty() || marks == 0) {
         ok = query.exec(sql);
     } else {
-        if (!query.prepare(sql)) throw Error(errorText(query.lastError()), sql);
+        if (!query.prepare(sql)) throw Error(errorText(query.lastError(), secrets_), sql);
         qsizetype local = 0;
         qsizetype& at = offset ? *offset : local;
         for (qsizetype i = 0; i < marks && at < parameters.size(); ++i, ++at)
             query.addBindValue(parameters[at]);
         ok = query.exec();
     }
-    if (!ok) throw Error(errorText(query.lastError()), sql);
+    if (!ok) throw Error(errorText(query.lastError(), secrets_), sql);
     if (!query.isSelect()) return nullptr;
     if (!keepRows) {
         while (query.next()) {
         }
         return nullptr;
     }
-    return std::make_unique<QueryRows>(std::move(query));
+    return std::make_unique<QueryRows>(std::move(query), secrets_);
 }
 
 std::unique_ptr<RowSource> OdbcBackend::runOne(const QString& sql, const QVariantList& parameters,
@@ -200,17 +199,17 @@ std::unique_ptr<RowSource> OdbcBackend::run(const QString& sql, const QVariantLi
 
 void OdbcBackend::begin()
 {
-    if (!database_.transaction()) throw Error(errorText(database_.lastError()));
+    if (!database_.transaction()) throw Error(errorText(database_.lastError(), secrets_));
 }
 
 void OdbcBackend::commit()
 {
-    if (!database_.commit()) throw Error(errorText(database_.lastError()));
+    if (!database_.commit()) throw Error(errorText(database_.lastError(), secrets_));
 }
 
 void OdbcBackend::rollback()
 {
-    if (!database_.rollback()) throw Error(errorText(database_.lastError()));
+    if (!database_.rollback()) throw Error(errorText(database_.lastError(), secrets_));
 }
 
 } // namespace db

@@ -37,6 +37,7 @@ private:
                                         bool keepRows);
 
     OdbcSettings settings_;
+    QStringList secrets_; // kept out of every message
     QString connectionName_;
     QSqlDatabase database_;
     QString defaultDatabase_;

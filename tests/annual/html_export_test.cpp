@@ -1,8 +1,12 @@
 #include "AnnualFixture.h"
 #include "annual/HtmlReport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using annual_testing::AnnualTest;
 
@@ -31,6 +35,39 @@ TEST(GridHtml, GridWithoutColumnsIsAnEmptyTable)
               QByteArray(
                   "<BR />\r\n<b>H</b>\r\n<TABLE border=1 cellspacing= 0  cellpadding= 3   bordercolor=silver "
                   ">\r\n</TABLE>\r\n<BR />\r\n"));
+}
+
+// Hostile cell texts: markup is escaped, characters outside Latin-1 become numeric character
+// references, everything else (quotes, SQL, Latin-1 letters, NUL) is written byte for byte.
+TEST(GridHtml, CellTextsAreEscapedAndNothingIsLost)
+{
+    annual::GridData grid;
+    grid.columns = QStringList{QStringLiteral("<b>Col</b>")};
+    const QString nul = QString(QChar(0)) + QStringLiteral("x");
+    const struct
+    {
+        QString cell;
+        QByteArray written;
+    } cases[] = {
+        {QStringLiteral("<script>alert('x')</script>"), "&lt;script&gt;alert('x')&lt;/script&gt;"},
+        {QStringLiteral("A & B &amp;"), "A &amp; B &amp;amp;"},
+        {QStringLiteral("'); DROP TABLE tbPatient; --"), "'); DROP TABLE tbPatient; --"},
+        {QStringLiteral("\"quoted\""), "\"quoted\""},
+        {QString::fromUtf8("Ni\xc3\xb1o"), "Ni\xf1o"},        // Latin-1 stays one byte
+        {QString::fromUtf8("\xe7\x97\x85"), "&#30149;"},      // CJK
+        {QString::fromUtf8("\xf0\x9f\x98\x80"), "&#128512;"}, // emoji: one reference, not two
+        {nul, QByteArray("\0x", 2)},
+    };
+    for (const auto& c : cases)
+        grid.rows.append(QStringList{c.cell});
+    const QByteArray html = annual::gridHtml(grid, QStringLiteral("<i>Header</i>"));
+    EXPECT_TRUE(html.contains("\r\n<i>Header</i>\r\n")) << "the caller's header is markup";
+    EXPECT_TRUE(html.contains("<TD >&lt;b&gt;Col&lt;/b&gt;</TD>"));
+    for (const auto& c : cases)
+        EXPECT_TRUE(html.contains("<TD >" + c.written + "</TD>\r\n")) << c.written.toStdString();
+    EXPECT_FALSE(html.contains("<script"));
+    for (const char byte : html)
+        EXPECT_NE(byte, '?');
 }
 
 // Chapters 1 and 2 hold rows for 2023; chapter 2 has no script; chapter 3 has a script but its
@@ -114,13 +151,58 @@ TEST_F(ExportTest, DisplayFollowsScriptBoxAndTotalsUseTheGrid)
     EXPECT_TRUE(ui_.messages.empty());
 }
 
-TEST_F(ExportTest, UnwritableFolderIsShownPerChapterAndNothingIsOpened)
+TEST_F(ExportTest, UnwritableFolderIsShownOnceAndNothingIsOpened)
 {
     annual::Workbench& wb = workbench();
     QSignalSpy ready(&wb, &annual::Workbench::reportReady);
     EXPECT_TRUE(wb.exportAll(site_.path() + QStringLiteral("/no/such/folder/x.html")).isEmpty());
-    EXPECT_EQ(ui_.messages.size(), 22u);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("/no/such/folder/x.html")));
     EXPECT_EQ(ready.count(), 0);
+}
+
+// The previous report survives an export that fails part-way (the file size limit stands for a
+// full disk), and a target that is not a regular file is refused without touching it.
+TEST_F(ExportTest, PreviousReportSurvivesAFailedExportAndOddTargetsAreRefused)
+{
+    annual::Workbench& wb = workbench();
+    const QString path = wb.exportAll();
+    ASSERT_FALSE(path.isEmpty());
+    const QByteArray previous = readFile(path);
+    connection_->execute(
+        QStringLiteral("INSERT INTO Reports..tbDohGeneralClassification VALUES (NULL, 8, '2023')"));
+
+    // The new report is longer than the old one: every limit below the old size fails it part-way.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    for (const qsizetype limit : {qsizetype(0), qsizetype(1), qsizetype(64), previous.size() / 3,
+                                  previous.size() / 2, previous.size() - 1}) {
+        rlimit small = saved;
+        small.rlim_cur = rlim_t(limit);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const QString failed = wb.exportAll();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_TRUE(failed.isEmpty()) << limit;
+        EXPECT_EQ(readFile(path), previous) << limit;
+        EXPECT_EQ(QDir(site_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+            << "no temporary file is left behind";
+        ASSERT_FALSE(ui_.messages.empty());
+        EXPECT_TRUE(ui_.messages.back().text.startsWith(QStringLiteral("The report was not written")));
+    }
+    EXPECT_EQ(wb.exportAll(), path);
+    EXPECT_TRUE(readFile(path).contains("<TD >8</TD>"));
+
+    const QString fifo = site_.path() + QStringLiteral("/pipe.html");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& target : {site_.path(), fifo, QStringLiteral("/dev/null")}) {
+        ui_.messages.clear();
+        EXPECT_TRUE(wb.exportAll(target).isEmpty()) << target.toStdString();
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("is not a regular file")));
+    }
+    EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists());
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "AnnualFixture.h"
 #include "annual/SummaryOfPatients.h"
+#include "db/EmbeddedBackend.h"
+
+#include <sqlite3.h>
 
 using annual_testing::AnnualTest;
 
@@ -124,6 +127,25 @@ TEST_F(SummaryOfPatientsTest, MissingTableIsReportedNotFatal)
     connection_->execute(QStringLiteral("DROP TABLE Reports..tbDohSummaryOfPatients"));
     EXPECT_FALSE(workbench().processSummaryOfPatients());
     ASSERT_EQ(ui_.messages.size(), 1u);
+}
+
+TEST_F(SummaryOfPatientsTest, AMeasureThatFailsKeepsTheYearsFiguresAndNamesTheRecord)
+{
+    ASSERT_TRUE(workbench().processSummaryOfPatients());
+    const QString before = measure("TotalInPatients");
+    ASSERT_FALSE(before.isEmpty());
+    // Not a date, written past the program's checks by another program.
+    auto& engine = dynamic_cast<db::EmbeddedBackend&>(connection_->backend());
+    ASSERT_EQ(sqlite3_exec(engine.handle(),
+                           "INSERT INTO patient_data.tbPatient (IDNum, AdmDate) VALUES ('P9', '2023-13-45')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ui_.messages.clear();
+    EXPECT_FALSE(workbench().processSummaryOfPatients());
+    EXPECT_EQ(measure("TotalInPatients"), before);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("Patient_Data..tbPatient, IDNum 'P9'")))
+        << ui_.messages[0].text.toStdString();
 }
 
 TEST_F(SummaryOfPatientsTest, FailingQueryLogsAndGivesEmptyText)

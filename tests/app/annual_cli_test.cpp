@@ -6,9 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +54,13 @@ protected:
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
+    }
+
+    void writeDefaultConfiguration()
+    {
+        auto connection = testing_support::openHospital(data_);
+        common::RecordingUserInterface ui;
+        ASSERT_TRUE(config::writeDefaultConfig(*connection, ui));
     }
 
     QString independent(const QString& sql)
@@ -148,6 +158,8 @@ TEST_F(AnnualCliTest, MistakesGiveClearErrorsAndNonZeroExit)
     };
     const Case cases[] = {
         {{"annual", "process", "--year", "23", "--chapter", "4"}, 2, "four-digit year"},
+        {{"annual", "process", "--year", "0000", "--all"}, 2, "from 1900 to 2100, not \"0000\""},
+        {{"annual", "export", "--year", "9999"}, 2, "from 1900 to 2100, not \"9999\""},
         {{"annual", "process", "--year", year_}, 2, "--all or one or more --chapter"},
         {{"annual", "process", "--year", year_, "--chapter", "30"}, 2, "from 1 to 22"},
         {{"annual", "process", "--year", year_, "--chapter", "19", "--quiet"}, 1, "chapter 19 has no table"},
@@ -161,6 +173,182 @@ TEST_F(AnnualCliTest, MistakesGiveClearErrorsAndNonZeroExit)
                                             << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.message))) << run.err.toStdString();
     }
+}
+
+// The rows the computations write for the year, as one text: what must not change when a run is
+// refused or fails.
+QString yearRows(db::Connection& connection, const QString& year)
+{
+    QStringList rows;
+    for (const char* table : {"tbDohDischargesSpecialty", "tbDohDischargesNumberDeliveries",
+                              "tbDohDischargesTesting", "tbDohDischargesOPV", "tbDohGeneralClassification"}) {
+        db::Recordset rs =
+            connection.query(QStringLiteral("SELECT * FROM Reports..%1 WHERE ReportingYear = '%2'")
+                                 .arg(QLatin1String(table), year));
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                fields << rs.text(i);
+            rows << QLatin1String(table) + QLatin1Char(':') + fields.join(QLatin1Char('|'));
+        }
+    }
+    return rows.join(QLatin1Char('\n'));
+}
+
+// A configuration that cannot be loaded stops every computation before anything is deleted, with a
+// message naming the table and the row, and a non-zero exit status.
+TEST_F(AnnualCliTest, BadConfigurationStopsEveryComputationBeforeItDeletes)
+{
+    writeDefaultConfiguration(); // the configuration the processors read
+    ASSERT_EQ(velmar({"annual", "process", "--year", year_, "--chapter", "5", "--chapter", "12", "--quiet"})
+                  .exitCode,
+              0);
+    QString before;
+    {
+        auto connection = testing_support::openHospital(data_);
+        before = yearRows(*connection, year_);
+    }
+    ASSERT_FALSE(before.isEmpty());
+    struct Case
+    {
+        const char* breaking;
+        const char* named;
+    } cases[] = {
+        {"UPDATE Reports..tbHospitalConfig SET Section = 'abc' WHERE Section = '5003'", "Section \"abc\""},
+        {"UPDATE Reports..tbHospitalConfig SET Section = '23001' WHERE Section = '5003'",
+         "Section \"23001\""},
+        {"DELETE FROM Reports..tbHospitalConfig", "Reports..tbHospitalConfig has no rows."},
+        {"DROP TABLE Reports..tbHospitalConfig", "(Reports..tbHospitalConfig)"},
+    };
+    for (const Case& c : cases) {
+        {
+            auto connection = testing_support::openHospital(data_);
+            connection->execute(QString::fromLatin1(c.breaking));
+        }
+        for (const QStringList& args : {QStringList{"annual", "process", "--year", year_, "--all", "--quiet"},
+                                        QStringList{"annual", "process", "--year", year_, "--chapter", "5",
+                                                    "--chapter", "9", "--quiet"}}) {
+            const Outcome run = velmar(args);
+            EXPECT_EQ(run.exitCode, 1) << c.breaking << "\n" << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.named))) << run.err.toStdString();
+            EXPECT_FALSE(run.out.contains(QStringLiteral("rows for"))) << run.out.toStdString();
+        }
+        auto connection = testing_support::openHospital(data_);
+        EXPECT_EQ(yearRows(*connection, year_), before) << c.breaking;
+        common::RecordingUserInterface ui;
+        common::MemoryLog log;
+        ASSERT_TRUE(config::resetConfigWithDefaults(*connection, ui, log));
+    }
+}
+
+// Another program holding the write lock: the run waits, then fails naming the cause, and the
+// year keeps its rows.
+TEST_F(AnnualCliTest, LockedDatabaseFailsWithTheReasonAndKeepsTheRows)
+{
+    writeDefaultConfiguration(); // the configuration the processors read
+    ASSERT_EQ(velmar({"annual", "process", "--year", year_, "--chapter", "5", "--quiet"}).exitCode, 0);
+    QString before;
+    {
+        auto connection = testing_support::openHospital(data_);
+        before = yearRows(*connection, year_);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(
+        sqlite3_open(QDir(data_).filePath(QStringLiteral("Reports.sqlite3")).toUtf8().constData(), &other),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM tbDohDischargesOPV WHERE 1 = 0;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    const Outcome run = velmar({"annual", "process", "--year", year_, "--chapter", "5", "--quiet"});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("database is locked: another program is writing")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("waited 5.0 seconds"))) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("rows for"))) << run.out.toStdString();
+    auto connection = testing_support::openHospital(data_);
+    EXPECT_EQ(yearRows(*connection, year_), before);
+}
+
+// A data folder that cannot be written is opened for reading: shown and exported elsewhere, while a
+// computation fails saying why. The program runs as an unprivileged user, for whom the folder's
+// permissions hold.
+TEST_F(AnnualCliTest, ReadOnlyDataFolderCanBeShownAndExported)
+{
+    writeDefaultConfiguration(); // the configuration the processors read
+    const QString setpriv = QStringLiteral("/usr/bin/setpriv");
+    const bool root = geteuid() == 0;
+    if (root && !QFileInfo::exists(setpriv)) GTEST_SKIP() << "needs setpriv to run as another user";
+    ASSERT_EQ(velmar({"annual", "process", "--year", year_, "--chapter", "12", "--quiet"}).exitCode, 0);
+    QTemporaryDir work; // writable by the user the program runs as
+    QFile::setPermissions(work.path(), QFileDevice::Permissions(0x7777));
+    const QString data = work.filePath(QStringLiteral("data"));
+    QDir().mkpath(data);
+    for (const QString& name : QDir(data_).entryList(QDir::Files)) {
+        if (name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm"))) continue;
+        ASSERT_TRUE(QFile::copy(QDir(data_).filePath(name), QDir(data).filePath(name)));
+        QFile::setPermissions(QDir(data).filePath(name),
+                              QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+    QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    const auto run = [&](QStringList args) {
+        args << QStringLiteral("--data") << data << QStringLiteral("--site")
+             << work.filePath(QStringLiteral("site"));
+        QString program = qEnvironmentVariable("VELMAR_BINARY");
+        if (root) {
+            args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", program} + args;
+            program = setpriv;
+        }
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), work.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), work.path());
+        process.setProcessEnvironment(env);
+        process.start(program, args);
+        EXPECT_TRUE(process.waitForFinished(600000));
+        return Outcome{process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+                       QString::fromLocal8Bit(process.readAllStandardError())};
+    };
+    Outcome shown = run({"annual", "show", "--year", year_, "--chapter", "12"});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    EXPECT_TRUE(shown.out.startsWith(QStringLiteral("hfhudcode\tTestingGroup"))) << shown.out.toStdString();
+    const QString report = work.filePath(QStringLiteral("report.html"));
+    Outcome exported = run({"annual", "export", "--year", year_, "--out", report, "--quiet"});
+    EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    EXPECT_TRUE(QFileInfo(report).size() > 0);
+    Outcome processed = run({"annual", "process", "--year", year_, "--chapter", "12", "--quiet"});
+    EXPECT_EQ(processed.exitCode, 1);
+    EXPECT_TRUE((processed.out + processed.err).contains(QStringLiteral("cannot be written")))
+        << processed.out.toStdString() << processed.err.toStdString();
+    EXPECT_EQ(QDir(data).entryList(QDir::Files).size(),
+              QDir(data_).entryList(QDir::Files).size() -
+                  QDir(data_).entryList({"*-wal", "*-shm"}, QDir::Files).size())
+        << "nothing was created in the folder";
+}
+
+// Values that are not plain text come out one row per line and one field per column.
+TEST_F(AnnualCliTest, ShowEscapesTabsLineBreaksAndBackslashes)
+{
+    {
+        auto connection = testing_support::openHospital(data_);
+        connection->execute(
+            QStringLiteral("DELETE FROM Reports..tbDohQualityManagement WHERE ReportingYear = ") +
+            QLatin1Char('\'') + year_ + QLatin1Char('\''));
+        connection->run(
+            QStringLiteral("INSERT INTO Reports..tbDohQualityManagement (Description, ReportingYear) "
+                           "VALUES (?, ?)"),
+            {QStringLiteral("a\tb\r\nc\\d"), year_});
+    }
+    const Outcome run = velmar({"annual", "show", "--year", year_, "--chapter", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.out.toStdString();
+    const QStringList header = lines[0].split(QLatin1Char('\t'));
+    const QStringList row = lines[1].split(QLatin1Char('\t'));
+    ASSERT_EQ(row.size(), header.size());
+    EXPECT_EQ(row.value(header.indexOf(QStringLiteral("Description"))), QStringLiteral("a\\tb\\r\\nc\\\\d"));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The program's window route run in this process: sign-in from the arguments, the start-up, the
 // workbench until it is closed; and the sign-in window cancelled.
 #include "app/Gui.h"
+#include "db/Connection.h"
+#include "profile/DemoSettings.h"
 #include "support/DemoFixture.h"
 #include "ui/SignInDialog.h"
 #include "ui/frmDOHReports.h"
@@ -85,6 +87,7 @@ protected:
 TEST_F(GuiRunTest, DataFolderArgumentOpensTheWorkbenchUntilItIsClosed)
 {
     const QString data = testing_support::copyOfSmallDemo();
+    profile::writeDemoSettings(*testing_support::openHospital(data)); // the configuration, as a demo has it
     const GuiRun run = runWithWatcher(
         {QStringLiteral("velmar"), QStringLiteral("--data"), data, QStringLiteral("--site"), site.path()});
     EXPECT_EQ(run.exitCode, 0);

@@ -23,6 +23,7 @@ QString runVelmar(const QStringList& arguments, const QStringList& extraEnvironm
 TEST(StatementLog, CommandsPrintTheStatementsTheySendWhenAsked)
 {
     const QString folder = testing_support::copyOfSmallDemo();
+    runVelmar({QStringLiteral("config"), QStringLiteral("default"), QStringLiteral("--data"), folder});
     const QString statement = QStringLiteral("SQL: SELECT * FROM Reports..tbHospitalConfig WITH (NOLOCK)");
     const QStringList show{QStringLiteral("config"), QStringLiteral("show"), QStringLiteral("--data"),
                            folder};

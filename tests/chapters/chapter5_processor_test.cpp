@@ -239,9 +239,12 @@ TEST(Chapter5Processor, FailedUploadKeepsTheYearsPreviousRows)
         db::quoted(h.year) + QStringLiteral(")"));
     Chapter5Processor processor(h.services());
     processor.setTableName(5, QStringLiteral("tbDohDischargesOPV"));
-    EXPECT_EQ(processor.run(h.year), RunOutcome::Completed);
+    // A table that kept its old rows makes the run a failure, never "done".
+    EXPECT_EQ(processor.run(h.year), RunOutcome::Failed);
     ASSERT_EQ(h.ui.messages.size(), 1u);
     EXPECT_EQ(h.log.lines.last(), h.ui.messages[0].text);
+    EXPECT_TRUE(h.ui.messages[0].text.contains(QStringLiteral("Reports..tbDohDischargesOPV for ") + h.year))
+        << h.ui.messages[0].text.toStdString();
     EXPECT_EQ(
         h.rows(QStringLiteral("SELECT NewPatient FROM Reports..tbDohDischargesOPV WHERE ReportingYear = ") +
                db::quoted(h.year)),

@@ -138,9 +138,15 @@ TEST_P(LoadStopsAtBadSection, KeepsTheRowsBeforeItAndShowsTheRepairHint)
     config::HospitalConfig hospitalConfig;
     EXPECT_FALSE(config::loadHospitalConfig(*connection, hospitalConfig, ui));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, QString::fromLatin1(GetParam().description) + hint);
+    // The message names the table and the row (its ID and the Section as stored).
+    const QString row = QStringLiteral(" (Reports..tbHospitalConfig, row ID 2, Section \"%1\").")
+                            .arg(QString::fromLatin1(GetParam().section));
+    EXPECT_EQ(ui.messages[0].text, QString::fromLatin1(GetParam().description) + row + hint);
     EXPECT_EQ(config::getConfigData(hospitalConfig, 5), QStringLiteral("14"));
     EXPECT_EQ(config::getConfigData(hospitalConfig, 6), QString());
+    // What was read before the bad row may not be used by any computation.
+    EXPECT_FALSE(hospitalConfig.usable());
+    EXPECT_EQ(hospitalConfig.loadProblem(), ui.messages[0].text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadStopsAtBadSection,
@@ -161,6 +167,23 @@ TEST(ConfigStore, LoadWithoutTheTableShowsTheEngineErrorAndTheHint)
     EXPECT_TRUE(ui.messages[0].text.endsWith(hint));
     EXPECT_GT(ui.messages[0].text.size(), hint.size());
     EXPECT_EQ(config::getConfigData(hospitalConfig, 5), QString()); // emptied before reading
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("Reports..tbHospitalConfig")));
+    EXPECT_FALSE(hospitalConfig.usable());
+}
+
+TEST(ConfigStore, AnEmptyTableIsAFailedLoadAndALaterGoodLoadClearsIt)
+{
+    auto connection = hospitalWithEmptyTable();
+    RecordingUserInterface ui;
+    config::HospitalConfig hospitalConfig;
+    EXPECT_FALSE(config::loadHospitalConfig(*connection, hospitalConfig, ui));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Reports..tbHospitalConfig has no rows.") + hint);
+    EXPECT_FALSE(hospitalConfig.usable());
+
+    ASSERT_TRUE(config::writeDefaultConfig(*connection, ui));
+    EXPECT_TRUE(config::loadHospitalConfig(*connection, hospitalConfig, ui));
+    EXPECT_TRUE(hospitalConfig.usable());
 }
 
 TEST(ConfigStore, ResetWithoutTheTableLogsTheDropErrorCreatesItAndSaysDone)
@@ -233,7 +256,7 @@ TEST(ConfigStore, DefaultsWhenTheDeleteFailsShowTheErrorAndWriteNothing)
     EXPECT_FALSE(ui.messages[0].text.isEmpty());
 }
 
-TEST(ConfigStore, AFailingRowIsReportedAndTheOthersAreStillWritten)
+TEST(ConfigStore, AFailingRowIsReportedAndNothingChanges)
 {
     auto connection = hospitalWithEmptyTable();
     // A trigger that refuses one Section stands for any row the database turns down.
@@ -244,10 +267,14 @@ TEST(ConfigStore, AFailingRowIsReportedAndTheOthersAreStillWritten)
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     RecordingUserInterface ui;
+    ASSERT_TRUE(config::addConfigRow(*connection, ui, QStringLiteral("5"), QStringLiteral("old"),
+                                     QStringLiteral("14"), {}));
     EXPECT_FALSE(config::writeDefaultConfig(*connection, ui));
-    ASSERT_EQ(ui.messages.size(), 1u);
+    // The refused row, then that nothing changed: the write is all or nothing.
+    ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("row refused")));
-    EXPECT_EQ(count(*connection, QStringLiteral("SELECT COUNT(*) FROM Reports..tbHospitalConfig")), 91);
+    EXPECT_EQ(ui.messages[1].text, QLatin1String(config::NotChangedText));
+    EXPECT_EQ(count(*connection, QStringLiteral("SELECT COUNT(*) FROM Reports..tbHospitalConfig")), 1);
 }
 
 class RecordingClasses : public his::KorvalClasses

@@ -124,3 +124,51 @@ TEST(OdbcOpen, RefusedConnectionIsAnErrorWithTheDriverText)
 }
 
 } // namespace
+
+#include "db/Secrets.h"
+
+namespace {
+
+// The password never reaches a message: not in the driver manager's text for a malformed
+// connection string, not in a driver's refusal, not in the connection's description.
+TEST(OdbcPassword, IsScrubbedFromEveryMessage)
+{
+    const QString secret = QStringLiteral("s3cr;et}Pw"); // written {s3cr;et}}Pw} in a connection string
+    const QStringList connectionStrings{
+        QStringLiteral("DRIVER={FreeTDS;SERVER=nohost;UID=sa;PWD={s3cr;et}}Pw};TDS_Version=7.4"),
+        QStringLiteral("DRIVER={FreeTDS};SERVER=nohost.invalid;PORT=1;UID=sa;PWD={s3cr;et}}Pw};"),
+        QStringLiteral("DRIVER={No Such Driver};PWD={s3cr;et}}Pw};UID=sa"),
+    };
+    for (const QString& connectionString : connectionStrings) {
+        db::OdbcSettings settings;
+        settings.connectionString = connectionString;
+        settings.loginTimeoutSeconds = 2;
+        try {
+            db::Connection::openOdbc(settings);
+            ADD_FAILURE() << "opened " << connectionString.toStdString();
+        } catch (const db::Error& e) {
+            EXPECT_FALSE(e.description().isEmpty());
+            for (const QString& part :
+                 {QStringLiteral("s3cr"), QStringLiteral("et}}Pw"), QStringLiteral("Pw")})
+                EXPECT_FALSE(e.description().contains(part)) << e.description().toStdString();
+            EXPECT_FALSE(QString::fromStdString(e.what()).contains(QStringLiteral("s3cr")));
+        }
+    }
+    // Settings with a separate password: the effective string and any text quoting it.
+    db::OdbcSettings settings;
+    settings.server = QStringLiteral("host");
+    settings.user = QStringLiteral("sa");
+    settings.password = QStringLiteral("plain-pw");
+    const QStringList secrets =
+        db::connectionSecrets(settings.effectiveConnectionString(), settings.password);
+    const QString scrubbed =
+        db::withoutSecrets(QStringLiteral("login failed for sa with plain-pw: ") +
+                               settings.effectiveConnectionString() + QStringLiteral(" Password = x2"),
+                           secrets);
+    EXPECT_FALSE(scrubbed.contains(QStringLiteral("plain-pw"))) << scrubbed.toStdString();
+    EXPECT_FALSE(scrubbed.contains(QStringLiteral("x2"))) << scrubbed.toStdString();
+    EXPECT_TRUE(scrubbed.contains(QStringLiteral("UID=sa"))) << scrubbed.toStdString();
+    EXPECT_FALSE(db::withoutSecrets(secret, db::connectionSecrets(connectionStrings[1])).contains("s3cr"));
+}
+
+} // namespace

@@ -98,7 +98,7 @@ TEST_F(WorkbenchWindowTest, TotalGridDataAddsTheRowsWhoseThirdColumnIsEmpty)
     EXPECT_EQ(column(*workbench->totals(), QStringLiteral("Bor")), QStringList{QStringLiteral("3.5")});
 }
 
-TEST_F(WorkbenchWindowTest, ProcessAllStoppedDuringChapterThreeEndsAfterItWithDone)
+TEST_F(WorkbenchWindowTest, ProcessAllStoppedDuringChapterThreeEndsAfterItWithTheSummary)
 {
     writeScript(1, QStringLiteral("/* General */ SELECT 1 AS ServiceCapability"));
     writeScript(3, QStringLiteral("/* Beds */ SELECT 5 AS Abc"));
@@ -119,11 +119,17 @@ TEST_F(WorkbenchWindowTest, ProcessAllStoppedDuringChapterThreeEndsAfterItWithDo
     // Each chapter's line is followed, later, by its duration in whole seconds.
     const qsizetype third = log.lines.indexOf(QStringLiteral("CHAPTER 3"));
     ASSERT_GE(third, 0);
+    // The batch's last duration comes just before its summary.
+    ASSERT_GE(log.lines.size(), 2);
     bool ok = false;
-    log.lines.constLast().toInt(&ok);
-    EXPECT_TRUE(ok) << log.lines.constLast().toStdString();
+    log.lines.at(log.lines.size() - 2).toInt(&ok);
+    EXPECT_TRUE(ok) << log.lines.at(log.lines.size() - 2).toStdString();
+    EXPECT_EQ(log.lines.constLast(), recorder.messages.back().text);
     ASSERT_FALSE(recorder.messages.empty());
-    EXPECT_EQ(recorder.messages.back().text, QStringLiteral("Done."));
+    // The window shows the batch's summary: stopped after chapter 3, the rest named.
+    EXPECT_TRUE(recorder.messages.back().text.contains(
+        QStringLiteral("Stopped after chapter 3; not processed: chapters 5, 7, 9,")))
+        << recorder.messages.back().text.toStdString();
     EXPECT_EQ(find<QProgressBar>(QStringLiteral("Bar1"))->value(), 2);
     EXPECT_EQ(find<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), 2);
     EXPECT_EQ(find<QLabel>(QStringLiteral("lblChapter"))->text(), QStringLiteral("3"));

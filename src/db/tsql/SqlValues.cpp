@@ -29,6 +29,20 @@ std::optional<qint64> wholeNumber(const QString& text)
     return value;
 }
 
+namespace {
+thread_local QString unreadableDate;
+} // namespace
+
+QString lastUnreadableDate()
+{
+    return unreadableDate;
+}
+
+void clearUnreadableDate()
+{
+    unreadableDate.clear();
+}
+
 std::optional<QDateTime> date(sqlite3_context* context, sqlite3_value* value, bool& ok, bool dayFirst)
 {
     ok = true;
@@ -48,6 +62,7 @@ std::optional<QDateTime> date(sqlite3_context* context, sqlite3_value* value, bo
                                                              : common::sqldate::SlashOrder::MonthFirst);
     if (!parsed) {
         ok = false;
+        unreadableDate = textValue;
         resultError(
             context,
             QStringLiteral("Conversion failed when converting date and/or time from character string."));

@@ -50,4 +50,9 @@ std::optional<qint64> wholeNumber(const QString& text);
 std::optional<QDateTime> date(sqlite3_context* context, sqlite3_value* value, bool& ok,
                               bool dayFirst = false);
 
+// The text of the last date argument that could not be read on this thread (empty after
+// clearUnreadableDate()). The engine uses it to name the record that holds it.
+QString lastUnreadableDate();
+void clearUnreadableDate();
+
 } // namespace db::tsql::values
