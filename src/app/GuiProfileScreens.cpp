@@ -1,0 +1,47 @@
+#include "app/GuiProfileScreens.h"
+
+#include "annual/Workbench.h"
+#include "app/ProcessState.h"
+#include "profile/ConfigMaintenance.h"
+#include "ui/frmDOHSetup.h"
+#include "ui/frmHospitalInfo.h"
+
+namespace app {
+
+GuiProfileScreens::GuiProfileScreens(ProcessState& state, common::UserInterface& ui,
+                                     annual::Workbench& workbench)
+    : state_(state), ui_(ui), workbench_(workbench)
+{
+}
+
+GuiProfileScreens::~GuiProfileScreens() = default;
+
+void GuiProfileScreens::openHospitalProfile(int tabIndex)
+{
+    if (!hospitalInfo_) {
+        hospitalInfo_ = std::make_unique<ui::frmHospitalInfo>(ui::frmHospitalInfo::Services{
+            ui_, state_.currentUser, state_.hospitalConfig, state_.hospitalCode,
+            state_.currentUser.korvalClasses(), state_.flags.isAllowDOHVer9, [this] { openDohSetup(); },
+            [this] { workbench_.resetTableNames(); }, [this] { workbench_.regenerateScripts(); },
+            [this](const QString& code) { workbench_.setHospitalCode(code); }});
+    }
+    hospitalInfo_->initializeForm(&state_.currentUser.sqlconnection());
+    hospitalInfo_->loadForm();
+    hospitalInfo_->showTab(tabIndex);
+}
+
+void GuiProfileScreens::openDohSetup()
+{
+    if (!dohSetup_) dohSetup_ = std::make_unique<ui::frmDOHSetup>(state_.dohSetup, state_.codeSearch, ui_);
+    dohSetup_->initializeForm(&state_.currentUser.sqlconnection());
+    dohSetup_->loadForm();
+}
+
+void GuiProfileScreens::reloadConfig()
+{
+    profile::ConfigMaintenance(state_.currentUser.sqlconnection(), ui_, state_.currentUser,
+                               state_.hospitalConfig)
+        .reload();
+}
+
+} // namespace app
