@@ -59,6 +59,7 @@ frmHospitalInfo::frmHospitalInfo(Services services, QWidget* parent)
         QStringLiteral("B. Quality Management"), QStringLiteral("C. Bed Capacity")};
     for (std::size_t i = 0; i < pages.size(); ++i)
         std::tie(pages[i], layouts[i]) = dataTab(SSTab1_, captions[i]);
+    buildSummary(pages[0], layouts[0]);
     buildClassification(pages[1], layouts[1]);
     buildQualityManagement(pages[2], layouts[2]);
     buildBedCapacity(pages[3], layouts[3]);
@@ -107,6 +108,7 @@ void frmHospitalInfo::loadForm()
 {
     v1_.populateLocalCombo();
     if (connection_) receiveDataFromBO();
+    showSummary();
     SSTab1_->setCurrentIndex(0);
     showV1(chkShowV1_->isChecked());
     show();
@@ -255,6 +257,7 @@ bool frmHospitalInfo::saveV2()
     for (int list = 0; list < ProfileListCount; ++list)
         itemIds_[list]->setText(e.itemIds[list]);
     if (services_.codeChanged) services_.codeChanged(services_.hospitalCode);
+    showSummary();
     if (saved) SSTab1_->setCurrentIndex(0);
     return saved;
 }

@@ -9,6 +9,7 @@
 
 class QBoxLayout;
 class QCheckBox;
+class QLabel;
 class QLayout;
 class QComboBox;
 class QLineEdit;
@@ -86,6 +87,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildSummary(QWidget* page, QBoxLayout* layout);
+    void showSummary();
     void buildClassification(QWidget* page, QBoxLayout* layout);
     void buildQualityManagement(QWidget* page, QBoxLayout* layout);
     void buildBedCapacity(QWidget* page, QBoxLayout* layout);
@@ -126,6 +129,7 @@ private:
     QLineEdit* txtBCAdditionalBeds_ = nullptr;
     QLineEdit* txtDOHhfhudcode_ = nullptr;
     QPlainTextEdit* txtVerify_ = nullptr;
+    QLabel* lblSummary_ = nullptr;
     QCheckBox* chkShowV1_ = nullptr;
     QList<QWidget*> v1Buttons_;
     HospitalInfoV1 v1_;

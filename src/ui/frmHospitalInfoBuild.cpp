@@ -141,6 +141,30 @@ void frmHospitalInfo::buildBedCapacity(QWidget* page, QBoxLayout* layout)
         KeyFilter::digitsOnly(box, services_.ui);
 }
 
+void frmHospitalInfo::buildSummary(QWidget* page, QBoxLayout* layout)
+{
+    QGroupBox* frame = profileFrame(page, "fraSummary", QStringLiteral("Hospital"));
+    auto* column = new QVBoxLayout(frame);
+    lblSummary_ = profileLabel(frame, QString());
+    lblSummary_->setObjectName(QStringLiteral("lblSummary"));
+    lblSummary_->setTextFormat(Qt::PlainText);
+    lblSummary_->setWordWrap(true);
+    column->addWidget(lblSummary_);
+    QLabel* hint =
+        profileLabel(frame, QStringLiteral("A. Classification, B. Quality Management and C. Bed "
+                                           "Capacity hold the DOH profile (v2 EMR). Tick \"Show V1\" "
+                                           "for the older Section I information."));
+    hint->setWordWrap(true);
+    column->addWidget(hint);
+    layout->addWidget(frame);
+}
+
+void frmHospitalInfo::showSummary()
+{
+    lblSummary_->setText(
+        QStringLiteral("%1\nDOH facility code: %2").arg(v1_.txtFacilityName->text(), services_.hospitalCode));
+}
+
 void frmHospitalInfo::buildConfiguration(QWidget* page)
 {
     auto* layout = new QVBoxLayout(page);
@@ -152,6 +176,7 @@ void frmHospitalInfo::buildConfiguration(QWidget* page)
 
     const auto button = [&](const char* name, const QString& caption, int row, int column, auto slot) {
         QPushButton* b = profileButton(admin, name, caption);
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(caption) + 32);
         grid->addWidget(b, row, column);
         connect(b, &QPushButton::clicked, this, slot);
         return b;

@@ -154,31 +154,32 @@ void HospitalInfoV1::build(std::array<QWidget*, 4> pages, std::array<QBoxLayout*
     auto* q = new QGridLayout(quality);
     q->addWidget(chkCertifiedISO =
                      profileCheck(quality, "chkCertifiedISO", QStringLiteral("Certified ISO, Specify")),
-                 0, 0);
-    q->addWidget(txtCertifiedISO = profileBox(quality, "txtCertifiedISO"), 0, 1);
-    q->addWidget(txtCertifiedISOValidity = profileBox(quality, "txtCertifiedISOValidity"), 0, 2);
-    q->addWidget(chkPCAHO = profileCheck(quality, "chkPCAHO", QStringLiteral("PCAHO")), 1, 0);
-    q->addWidget(txtPCAHOValidity = profileBox(quality, "txtPCAHOValidity"), 1, 2);
+                 1, 0);
+    q->addWidget(txtCertifiedISO = profileBox(quality, "txtCertifiedISO"), 1, 1);
+    q->addWidget(txtCertifiedISOValidity = profileBox(quality, "txtCertifiedISOValidity"), 1, 2);
+    q->addWidget(chkPCAHO = profileCheck(quality, "chkPCAHO", QStringLiteral("PCAHO")), 2, 0);
+    q->addWidget(txtPCAHOValidity = profileBox(quality, "txtPCAHOValidity"), 2, 2);
     q->addWidget(chkOtherCertifying =
                      profileCheck(quality, "chkOtherCertifying", QStringLiteral("Other Certifying Body")),
-                 2, 0);
-    q->addWidget(txtOtherCertifyingSpecify = profileBox(quality, "txtOtherCertifyingSpecify"), 2, 1);
-    q->addWidget(txtOtherCertifyingValidity = profileBox(quality, "txtOtherCertifyingValidity"), 2, 2);
-    q->addWidget(chkISOCertified = profileCheck(quality, "chkISOCertified", QStringLiteral("ISO Certified")),
                  3, 0);
-    q->addWidget(txtISOCertified = profileBox(quality, "txtISOCertified"), 3, 2);
+    q->addWidget(txtOtherCertifyingSpecify = profileBox(quality, "txtOtherCertifyingSpecify"), 3, 1);
+    q->addWidget(txtOtherCertifyingValidity = profileBox(quality, "txtOtherCertifyingValidity"), 3, 2);
+    q->addWidget(chkISOCertified = profileCheck(quality, "chkISOCertified", QStringLiteral("ISO Certified")),
+                 4, 0);
+    q->addWidget(txtISOCertified = profileBox(quality, "txtISOCertified"), 4, 2);
     q->addWidget(chkIntlAccreditation = profileCheck(quality, "chkIntlAccreditation",
                                                      QStringLiteral("International Accreditation")),
-                 4, 0);
-    q->addWidget(txtIntlAccreditation = profileBox(quality, "txtIntlAccreditation"), 4, 2);
+                 5, 0);
+    q->addWidget(txtIntlAccreditation = profileBox(quality, "txtIntlAccreditation"), 5, 2);
     q->addWidget(chkPhicAccreditation = profileCheck(quality, "chkPhicAccreditation",
                                                      QStringLiteral("PhilHealth Accreditation")),
-                 5, 0);
-    q->addWidget(cmbPhilAccreditation = profileList(quality, "cmbPhilAccreditation"), 5, 1);
-    q->addWidget(txtPhicAccreditation = profileBox(quality, "txtPhicAccreditation"), 5, 2);
-    q->addWidget(chkQMPCAHO = profileCheck(quality, "chkQMPCAHO", QStringLiteral("PCAHO")), 6, 0);
-    q->addWidget(txtQMPCAHO = profileBox(quality, "txtQMPCAHO"), 6, 2);
-    q->addWidget(profileLabel(quality, QStringLiteral("Validity")), 7, 2);
+                 6, 0);
+    q->addWidget(cmbPhilAccreditation = profileList(quality, "cmbPhilAccreditation"), 6, 1);
+    q->addWidget(txtPhicAccreditation = profileBox(quality, "txtPhicAccreditation"), 6, 2);
+    q->addWidget(chkQMPCAHO = profileCheck(quality, "chkQMPCAHO", QStringLiteral("PCAHO")), 7, 0);
+    q->addWidget(txtQMPCAHO = profileBox(quality, "txtQMPCAHO"), 7, 2);
+    q->addWidget(profileLabel(quality, QStringLiteral("Specify")), 0, 1);
+    q->addWidget(profileLabel(quality, QStringLiteral("Validity")), 0, 2);
     cmbPhilAccreditation->setMinimumContentsLength(18);
 
     // Bed capacity tab.
