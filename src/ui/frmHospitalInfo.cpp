@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -92,7 +93,10 @@ void frmHospitalInfo::wireLists()
 
 bool frmHospitalInfo::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && !applying_) {
+    // A list's own drop-down and a switch to another window are not the list losing the focus.
+    const auto reason = [event] { return static_cast<QFocusEvent*>(event)->reason(); };
+    if (event->type() == QEvent::FocusOut && !applying_ && reason() != Qt::PopupFocusReason &&
+        reason() != Qt::ActiveWindowFocusReason) {
         for (int list = 0; list < ProfileListCount; ++list)
             if (watched == lists_[list]) listLostFocus(list);
     }
