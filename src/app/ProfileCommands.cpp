@@ -28,10 +28,26 @@ struct LoadedProfile
 
 bool loadProfile(db::Connection& connection, ConsoleUserInterface& ui, LoadedProfile& loaded)
 {
-    HospitalInfoLoad load;
-    if (!loadDohHospitalInfo(connection, ui, load)) return false;
-    loaded.entries = entriesFromLoad(load);
     try {
+        // A hospital without a saved profile starts from an empty one, which set then creates.
+        const qint64 rows =
+            connection.query(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbDOH_HospitalInfo"))
+                .value(0)
+                .toLongLong();
+        if (rows == 0) {
+            HospitalInfoLoad empty;
+            empty.itemIds = classificationItemIds(empty.record);
+            loaded.entries = entriesFromLoad(empty);
+            loaded.entries.authorizedBeds.clear();
+            loaded.entries.implementingBeds.clear();
+            loaded.entries.additionalBeds.clear();
+            err() << "No hospital profile has been saved yet (PATIENT_DATA..tbDOH_HospitalInfo has no row).\n"
+                  << Qt::flush;
+        } else {
+            HospitalInfoLoad load;
+            if (!loadDohHospitalInfo(connection, ui, load)) return false;
+            loaded.entries = entriesFromLoad(load);
+        }
         for (int list = 0; list < ProfileListCount; ++list)
             loaded.lookups[list] = loadLookup(connection, list);
     } catch (const db::Error& e) {

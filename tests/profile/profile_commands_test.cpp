@@ -100,4 +100,30 @@ TEST(ProfileCommand, BadInputExitsTwoAndWritesNothing)
     EXPECT_EQ(column(folder, "DOHServiceCapability") + column(folder, "AuthorizedBeds"), before);
 }
 
+TEST(ProfileCommand, AHospitalWithoutAProfileGetsOneFromSet)
+{
+    const QString folder = testing_support::copyOfSmallDemo();
+    testing_support::openHospital(folder)->execute(
+        QStringLiteral("DELETE FROM Patient_Data..tbDOH_HospitalInfo"));
+    Result r = run(folder, {QStringLiteral("validate")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "No Service capability .");
+    EXPECT_NE(r.out.find("No Authorized Beds ."), std::string::npos);
+
+    // The bed counts must be given before a first save can store them.
+    r = run(folder, {QStringLiteral("set"), QStringLiteral("DOHServiceCapability=1"),
+                     QStringLiteral("AuthorizedBeds=25")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE((r.out + r.err).find("Implementing Beds must be a whole number"), std::string::npos) << r.err;
+    EXPECT_EQ(column(folder, "COUNT(*)"), QStringLiteral("0"));
+
+    r = run(folder, {QStringLiteral("set"), QStringLiteral("DOHServiceCapability=1"),
+                     QStringLiteral("AuthorizedBeds=25"), QStringLiteral("ImplementingBeds=20"),
+                     QStringLiteral("AdditionalBeds=0")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(column(folder, "DOHServiceCapability"), QStringLiteral("1"));
+    EXPECT_EQ(column(folder, "AuthorizedBeds"), QStringLiteral("25"));
+    EXPECT_EQ(column(folder, "DOHGeneral"), QStringLiteral("0"));
+}
+
 } // namespace
