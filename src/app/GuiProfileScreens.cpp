@@ -6,6 +6,8 @@
 #include "ui/frmDOHSetup.h"
 #include "ui/frmHospitalInfo.h"
 
+#include <QFile>
+
 namespace app {
 
 GuiProfileScreens::GuiProfileScreens(ProcessState& state, common::UserInterface& ui,
@@ -22,12 +24,23 @@ void GuiProfileScreens::openHospitalProfile(int tabIndex)
         hospitalInfo_ = std::make_unique<ui::frmHospitalInfo>(ui::frmHospitalInfo::Services{
             ui_, state_.currentUser, state_.hospitalConfig, state_.hospitalCode,
             state_.currentUser.korvalClasses(), state_.flags.isAllowDOHVer9, [this] { openDohSetup(); },
-            [this] { workbench_.resetTableNames(); }, [this] { workbench_.regenerateScripts(); },
+            [this] { workbench_.resetTableNames(); }, [this] { return regenerateScripts(); },
             [this](const QString& code) { workbench_.setHospitalCode(code); }});
     }
     hospitalInfo_->initializeForm(&state_.currentUser.sqlconnection());
     hospitalInfo_->loadForm();
     hospitalInfo_->showTab(tabIndex);
+}
+
+QString GuiProfileScreens::regenerateScripts()
+{
+    workbench_.regenerateScripts();
+    // The profile screen shows the last script written.
+    for (int chapter = annual::ChapterCount; chapter >= 1; --chapter) {
+        QFile script(workbench_.site().scriptPath(chapter));
+        if (script.open(QIODevice::ReadOnly)) return QString::fromUtf8(script.readAll());
+    }
+    return {};
 }
 
 void GuiProfileScreens::openDohSetup()

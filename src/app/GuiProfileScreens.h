@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 
 namespace annual {
@@ -43,6 +44,8 @@ public:
     ui::frmDOHSetup* dohSetup() const { return dohSetup_.get(); }
 
 private:
+    QString regenerateScripts();
+
     ProcessState& state_;
     common::UserInterface& ui_;
     annual::Workbench& workbench_;

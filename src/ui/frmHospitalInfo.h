@@ -51,7 +51,7 @@ public:
         bool dohVersion9 = true;                         // IsAllowDOHVer9: the v2 part is shown
         std::function<void()> openDohSetup;              // DOH Setup...
         std::function<void()> resetTableNames;           // Reset Table Names
-        std::function<void()> regenerateScripts;         // Re-generate Scripts
+        std::function<QString()> regenerateScripts;      // Re-generate Scripts: the last script written
         std::function<void(const QString&)> codeChanged; // the facility code after a save
     };
 
@@ -130,6 +130,7 @@ private:
     QLineEdit* txtDOHhfhudcode_ = nullptr;
     QPlainTextEdit* txtVerify_ = nullptr;
     QLabel* lblSummary_ = nullptr;
+    QPlainTextEdit* txtSQL_ = nullptr;
     QCheckBox* chkShowV1_ = nullptr;
     QList<QWidget*> v1Buttons_;
     HospitalInfoV1 v1_;

@@ -195,11 +195,15 @@ void frmHospitalInfo::buildConfiguration(QWidget* page)
         if (services_.resetTableNames) services_.resetTableNames();
     });
     button("cmdGenerateScripts", QStringLiteral("Re-generate Scripts"), 4, 1, [this] {
-        if (services_.regenerateScripts) services_.regenerateScripts();
+        if (services_.regenerateScripts) txtSQL_->setPlainText(services_.regenerateScripts());
     });
     grid->setColumnStretch(3, 1);
     layout->addWidget(admin);
-    layout->addStretch(1);
+    txtSQL_ = new QPlainTextEdit(page);
+    txtSQL_->setObjectName(QStringLiteral("txtSQL"));
+    txtSQL_->setReadOnly(true);
+    txtSQL_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(txtSQL_, 1);
 }
 
 QLayout* frmHospitalInfo::buildButtons()

@@ -38,10 +38,14 @@ protected:
         connection = testing_support::openHospital(testing_support::copyOfSmallDemo());
         ASSERT_TRUE(config::writeDefaultConfig(*connection, ui));
         ASSERT_TRUE(config::loadHospitalConfig(*connection, hospitalConfig, ui));
-        window = std::make_unique<ui::frmHospitalInfo>(ui::frmHospitalInfo::Services{
-            ui, log, hospitalConfig, hospitalCode, &browse, true, [this] { ++dohSetupOpened; },
-            [this] { ++tableNamesReset; }, [this] { ++scriptsRegenerated; },
-            [this](const QString& code) { savedCodes << code; }});
+        window = std::make_unique<ui::frmHospitalInfo>(
+            ui::frmHospitalInfo::Services{ui, log, hospitalConfig, hospitalCode, &browse, true,
+                                          [this] { ++dohSetupOpened; }, [this] { ++tableNamesReset; },
+                                          [this] {
+                                              ++scriptsRegenerated;
+                                              return QStringLiteral("SELECT 1");
+                                          },
+                                          [this](const QString& code) { savedCodes << code; }});
         window->initializeForm(connection.get());
         window->loadForm();
         ui.messages.clear();
@@ -262,6 +266,7 @@ TEST_F(HospitalInfoWindowTest, MaintenanceButtonsChangeAndReloadTheConfiguration
     EXPECT_EQ(dohSetupOpened, 1);
     EXPECT_EQ(tableNamesReset, 1);
     EXPECT_EQ(scriptsRegenerated, 1);
+    EXPECT_EQ(child<QPlainTextEdit>("txtSQL")->toPlainText(), QStringLiteral("SELECT 1"));
 
     child<QPushButton>("cmdCancel")->click();
     EXPECT_FALSE(window->isVisible());
