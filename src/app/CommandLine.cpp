@@ -5,6 +5,7 @@
 #include "app/ConfigCommands.h"
 #include "app/DemoCommand.h"
 #include "app/Gui.h"
+#include "app/ProfileCommands.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -27,6 +28,7 @@ const std::vector<Command>& commands()
         {"demo", "create the demo hospital in a data folder, or print what a data folder holds",
          &runDemoCommand},
         {"config", "write, reload, reset or show the configuration table", &runConfigCommand},
+        {"profile", "show, validate or set the hospital's DOH profile", &runProfileCommand},
         {"setup", "show or set the DOH setup (pediatric age, newborn and surgery codes)", &runSetupCommand},
         {"annual", "compute, show or export the annual report's chapters for a year", &runAnnualCommand},
         {"scripts", "regenerate the chapter scripts of the site folder from their templates",

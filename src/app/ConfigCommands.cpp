@@ -99,9 +99,23 @@ int runConfigCommand(const QStringList& args)
         return 0;
     }
     if (action == QLatin1String("reset")) {
+        // Asks nothing (the window asks), but says what the reset replaced.
+        std::optional<qint64> rowsBefore;
+        try {
+            rowsBefore = connection->query(QStringLiteral("SELECT COUNT(*) FROM Reports..tbHospitalConfig"))
+                             .value(0)
+                             .toLongLong();
+        } catch (const db::Error&) {
+        }
         if (!config::resetConfigWithDefaults(*connection, ui, ui)) return 1;
-        out() << "Default configuration written: " << config::defaultCatalogue().size() << " rows.\n"
-              << Qt::flush;
+        if (rowsBefore)
+            out() << "Reports..tbHospitalConfig recreated: its " << *rowsBefore
+                  << " rows were replaced by the default configuration (" << config::defaultCatalogue().size()
+                  << " rows).\n";
+        else
+            out() << "Reports..tbHospitalConfig did not exist: created with the default configuration ("
+                  << config::defaultCatalogue().size() << " rows).\n";
+        out() << Qt::flush;
         return 0;
     }
     if (action == QLatin1String("reload")) {

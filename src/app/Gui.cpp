@@ -3,6 +3,7 @@
 #include "annual/Workbench.h"
 #include "app/CliSupport.h"
 #include "app/GuiChapterScreens.h"
+#include "app/GuiProfileScreens.h"
 #include "app/MainStartup.h"
 #include "common/Settings.h"
 #include "ui/BrowseOpener.h"
@@ -137,18 +138,18 @@ int runGui(int argc, char** argv)
         connection, state.hospitalConfig, [&state] { return state.dohSetup.pediaAge(); }, gui,
         state.currentUser);
     chapterScreens.registerWith(workbench);
+    GuiProfileScreens profileScreens(state, gui, workbench);
     QString siteError;
     if (!workbench.prepareSite(&siteError))
         gui.message(siteError, QStringLiteral("Notification"), common::Icon::Exclamation);
-    ui::frmDOHReports window(workbench, {gui,
-                                         &state.currentUser.logLines(),
-                                         state.currentUser.korvalClasses(),
-                                         ui::frmDOHReports::defaultHelpAddress(),
-                                         [](const QUrl& url) { QDesktopServices::openUrl(url); },
-                                         {},
-                                         [&chapterScreens](int chapter, const QString& year) {
-                                             return chapterScreens.show(chapter, year);
-                                         }});
+    ui::frmDOHReports window(
+        workbench,
+        {gui, &state.currentUser.logLines(), state.currentUser.korvalClasses(),
+         ui::frmDOHReports::defaultHelpAddress(), [](const QUrl& url) { QDesktopServices::openUrl(url); },
+         [&profileScreens](int tab) { profileScreens.openHospitalProfile(tab); },
+         [&chapterScreens](int chapter, const QString& year) { return chapterScreens.show(chapter, year); },
+         [&profileScreens] { profileScreens.openDohSetup(); },
+         [&profileScreens] { profileScreens.reloadConfig(); }});
     picker.setParent(&window);
     QObject::connect(&window, &ui::frmDOHReports::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);

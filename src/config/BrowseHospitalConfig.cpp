@@ -22,12 +22,15 @@ his::BrowseProperties hospitalConfigBrowse(his::KorvalClasses& classes, QObject*
     properties.findField1 = QStringLiteral("Section");
     properties.findField2 = QStringLiteral("Config");
     properties.fieldSizes = QStringLiteral("800,3000,5500");
+    properties.readOnlyFields = QStringList{QStringLiteral("ID")}; // the identity column
     return properties;
 }
 
-void browseHospitalConfig(his::KorvalClasses& classes, QObject* parentWindow)
+void browseHospitalConfig(his::KorvalClasses& classes, QObject* parentWindow, std::function<void()> closed)
 {
-    classes.newbrowse(hospitalConfigBrowse(classes, parentWindow));
+    his::BrowseProperties properties = hospitalConfigBrowse(classes, parentWindow);
+    properties.closed = std::move(closed);
+    classes.newbrowse(properties);
 }
 
 } // namespace config

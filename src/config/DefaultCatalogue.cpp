@@ -92,7 +92,7 @@ constexpr std::array<CatalogueRow, 92> rows{{
     {18001, "18.ORCategory 1MinorOperation", "IN ('1','2')", ""},
     {21001, "21.GLGroup 1SalaryWages", "IN ('EXP10','EXP07')", ""},
     {21002, "21.GLGroup 2EmployeeBenefit", "IN ('EXP01','EXP19')", ""},
-    {21003, "21.GLGroup 3AmountMeds", "IN ('EXP10','EXP07')", ""},
+    {21003, "21.GLGroup 3AmountMeds", "IN ('EXP13')", ""},
     {21004, "21.GLGroup 4AmountMedSupplies", "IN ('EXP03')", ""},
     {21005, "21.GLGroup 5AmountUtilities", "IN ('1','2')", ""},
     {21006, "21.GLGroup 6AmountNonMedService", "NOT IN ('EXP01', 'EXP19', 'EXP10', 'EXP07', 'EXP03','EXP13')", ""},

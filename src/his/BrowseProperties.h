@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace his {
 
@@ -23,6 +25,10 @@ struct BrowseProperties
     bool formUseOnlyBrowseFields =
         false; // PropFormUseOnlyBrowseFields: the record form shows only the listed fields
     QPointer<QObject> parentWindow; // PropParentWindow
+    // Fields the record form shows but never writes (an identity column, for one).
+    QStringList readOnlyFields;
+    // Called once the browse window has closed (edits made there are then in the table).
+    std::function<void()> closed;
 
     // Program.StaffAllowEdit / StaffAllowadd / StaffAllowDelete.
     bool staffAllowEdit = false;
@@ -40,6 +46,10 @@ struct BrowseProperties
     bool allowsDelete() const
     {
         return staffAllowDelete && operation.contains(QLatin1Char('D'), Qt::CaseInsensitive);
+    }
+    bool isReadOnly(const QString& field) const
+    {
+        return readOnlyFields.contains(field, Qt::CaseInsensitive);
     }
     // The table with its database: "Reports..tbHospitalConfig".
     QString qualifiedTable() const

@@ -203,7 +203,8 @@ bool BrowseSession::add(const QStringList& values)
             QLatin1String("SELECT * FROM ") + properties_.qualifiedTable() + QLatin1String(" WHERE 1 = 0"));
         cursor.addNew();
         for (int i = 0; i < formFields_.size(); ++i)
-            if (!values.value(i).isEmpty()) cursor.setValue(formFields_.at(i), values.value(i));
+            if (!values.value(i).isEmpty() && !properties_.isReadOnly(formFields_.at(i)))
+                cursor.setValue(formFields_.at(i), values.value(i));
         cursor.update();
         cursor.close();
         transaction.commit();
@@ -238,7 +239,8 @@ bool BrowseSession::edit(int row, const QStringList& values)
         bool changed = false;
         for (int i = 0; i < formFields_.size(); ++i) {
             const QString value = values.value(i);
-            if (value == cursor.text(formFields_.at(i))) continue;
+            if (properties_.isReadOnly(formFields_.at(i)) || value == cursor.text(formFields_.at(i)))
+                continue;
             cursor.setValue(formFields_.at(i), value.isEmpty() ? QVariant() : QVariant(value));
             changed = true;
         }

@@ -12,6 +12,7 @@ void BrowseOpener::newbrowse(const his::BrowseProperties& properties)
     auto window = std::make_unique<BrowseWindow>(connection_, ui_, properties, parent);
     if (!window->open()) return; // the person has been told why
     window->setAttribute(Qt::WA_DeleteOnClose);
+    if (properties.closed) QObject::connect(window.get(), &QObject::destroyed, properties.closed);
     window.release()->show();
 }
 

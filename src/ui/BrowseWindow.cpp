@@ -128,6 +128,7 @@ bool BrowseWindow::open()
     for (const QString& field : session_.formFields()) {
         auto* box = new QLineEdit(formFields_);
         box->setObjectName(QStringLiteral("txt") + field);
+        box->setReadOnly(session_.properties().isReadOnly(field));
         form->addRow(field, box);
         formBoxes_.push_back(box);
     }

@@ -54,6 +54,10 @@ public:
         // program has no such screen. Without one, "Process Detailed" and "Process Ver2" run the
         // processor the workbench has, if any.
         std::function<bool(int chapter, const QString& year)> showProcessorScreen;
+        // Opens the DOH setup screen (Tools menu).
+        std::function<void()> openDohSetup;
+        // Reloads the configuration in memory (after the configuration browse has closed).
+        std::function<void()> reloadConfig;
     };
 
     // The help page unless the settings (key "HelpAddress") or VELMAR_HELP_URL name another.
@@ -95,6 +99,7 @@ private:
     void openHelp();
     void showLogWindow();
     void openMappingConfiguration();
+    void openDohSetup();
     void notAvailable(const QString& what);
 
     annual::Workbench& workbench_;

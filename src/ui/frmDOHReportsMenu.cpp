@@ -57,6 +57,9 @@ void frmDOHReports::buildMenu()
     QAction* mapping = tools->addAction(QStringLiteral("Mapping Configuration"));
     mapping->setObjectName(QStringLiteral("mMappingConfiguration"));
     connect(mapping, &QAction::triggered, this, &frmDOHReports::openMappingConfiguration);
+    QAction* dohSetup = tools->addAction(QStringLiteral("DOH Setup..."));
+    dohSetup->setObjectName(QStringLiteral("mDOHSetup"));
+    connect(dohSetup, &QAction::triggered, this, &frmDOHReports::openDohSetup);
     QAction* regenerate = tools->addAction(QStringLiteral("Re-generate Scripts"));
     regenerate->setObjectName(QStringLiteral("mRegenerateScripts"));
     connect(regenerate, &QAction::triggered, this, [this] { workbench_.regenerateScripts(); });
@@ -116,7 +119,16 @@ void frmDOHReports::showLogWindow()
 
 void frmDOHReports::openMappingConfiguration()
 {
-    if (services_.korvalClasses) config::browseHospitalConfig(*services_.korvalClasses, this);
+    if (services_.korvalClasses)
+        config::browseHospitalConfig(*services_.korvalClasses, this, services_.reloadConfig);
+}
+
+void frmDOHReports::openDohSetup()
+{
+    if (services_.openDohSetup)
+        services_.openDohSetup();
+    else
+        notAvailable(QStringLiteral("The DOH setup screen"));
 }
 
 } // namespace ui

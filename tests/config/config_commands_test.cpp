@@ -67,9 +67,15 @@ TEST(ConfigCommand, ResetWritesTheDefaultsAndShowPrintsAnEntry)
 {
     const QString folder = testing_support::copyOfSmallDemo();
     const QStringList data{QStringLiteral("--data"), folder};
+    const qint64 before = count(folder, configRows);
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(app::runConfigCommand(QStringList{"velmar config", "reset"} + data), 0);
-    ::testing::internal::GetCapturedStdout();
+    // It asks nothing and says what it replaced.
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find(
+                  QStringLiteral("its %1 rows were replaced by the default configuration (92 rows)")
+                      .arg(before)
+                      .toStdString()),
+              std::string::npos);
     EXPECT_EQ(count(folder, configRows), 92);
 
     ::testing::internal::CaptureStdout();

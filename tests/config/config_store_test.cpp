@@ -8,6 +8,7 @@
 #include "his/KorvalClasses.h"
 #include "support/DemoFixture.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -65,6 +66,18 @@ TEST(DefaultCatalogue, HoldsNinetyTwoRowsWithUniqueSectionsAndExactTexts)
             EXPECT_STREQ(row.data, "");
         }
     }
+}
+
+TEST(DefaultCatalogue, MedicinesTakeTheDrugsGroupThatNonMedicalServicesExclude)
+{
+    QHash<int, QString> data;
+    for (const auto& row : config::defaultCatalogue())
+        data.insert(row.section, QString::fromLatin1(row.data));
+    // Salaries are counted once, and the drugs group excluded from non-medical services is
+    // counted under medicines.
+    EXPECT_EQ(data.value(21003), QStringLiteral("IN ('EXP13')"));
+    EXPECT_NE(data.value(21003), data.value(21001));
+    EXPECT_TRUE(data.value(21006).contains(QStringLiteral("'EXP13'")));
 }
 
 TEST(HospitalConfig, LooksUpEveryNumberFromZeroTo23000AndRefusesOthers)

@@ -256,8 +256,8 @@ TEST_F(QueryShapes, TheConfigurationFragmentsSelectDemoRows)
     for (int i = 0; i < 5; ++i)
         EXPECT_GT(sums[size_t(i)], 0) << "death column " << i;
 
-    for (const char* groups : {"IN ('EXP10','EXP07')", "IN ('EXP01','EXP19')", "IN ('EXP03')", "IN ('1','2')",
-                               "NOT IN ('EXP01', 'EXP19', 'EXP10', 'EXP07', 'EXP03','EXP13')",
+    for (const char* groups : {"IN ('EXP10','EXP07')", "IN ('EXP01','EXP19')", "IN ('EXP13')", "IN ('EXP03')",
+                               "IN ('1','2')", "NOT IN ('EXP01', 'EXP19', 'EXP10', 'EXP07', 'EXP03','EXP13')",
                                "IN ('ASF10','ASF10-01')", "IN ('ASF12')"}) {
         const QString sql =
             "SELECT SUM(B.Amount) FROM Accounting_RUR..tbGLTransaction B INNER JOIN "

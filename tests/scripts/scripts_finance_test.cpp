@@ -69,9 +69,8 @@ TEST_P(FinanceYear, ExpensesAreTheLedgerSumsOfTheConfiguredGroups)
     };
     // The default catalogue's groups (21001 to 21008).
     const QSet<QString> salaries = set({"EXP10", "EXP07"}), benefits = set({"EXP01", "EXP19"}),
-                        medicines = set({"EXP10", "EXP07"}), supplies = set({"EXP03"}),
-                        utilities = set({"1", "2"}), infrastructure = set({"ASF10", "ASF10-01"}),
-                        equipment = set({"ASF12"});
+                        medicines = set({"EXP13"}), supplies = set({"EXP03"}), utilities = set({"1", "2"}),
+                        infrastructure = set({"ASF10", "ASF10-01"}), equipment = set({"ASF12"});
     const QSet<QString> notNonMedical = set({"EXP01", "EXP19", "EXP10", "EXP07", "EXP03", "EXP13"});
     const double nonMedical = sumOf(byGroup, [&](const QString& g) {
         return !notNonMedical.contains(g) && !utilities.contains(g) && !infrastructure.contains(g) &&
@@ -163,13 +162,15 @@ INSTANTIATE_TEST_SUITE_P(DemoYears, FinanceYear, ::testing::Values(0, 2));
 
 TEST(FinanceScripts, FollowTheConfiguration)
 {
-    // A site that books medicines under EXP13 and counts HMO bills (class R) as patients' payments
-    // changes two configuration entries; the scripts follow without an edit.
+    // A site that counts medical supplies with its medicines and HMO bills (class R) as patients'
+    // payments changes two configuration entries; the scripts follow without an edit.
     auto hospital = testing_support::openHospital(testing_support::smallDemoFolder());
     const int year = testing_support::demoLastYear();
-    const ResultTable expenses = runChapter(*hospital, 21, year, {{21003, QStringLiteral("IN ('EXP13')")}});
+    const ResultTable expenses =
+        runChapter(*hospital, 21, year, {{21003, QStringLiteral("IN ('EXP13','EXP03')")}});
+    const QHash<QString, double> byGroup = expensesByGroup(*hospital, year);
     EXPECT_NEAR(expenses.number(0, QStringLiteral("TotalAmountMedicine")),
-                expensesByGroup(*hospital, year).value(QStringLiteral("EXP13")), 0.011);
+                byGroup.value(QStringLiteral("EXP13")) + byGroup.value(QStringLiteral("EXP03")), 0.011);
     const ResultTable revenues =
         runChapter(*hospital, 22, year, {{22002, QStringLiteral("A.CLASS IN ('I','R')")}});
     const Charges charges = chargesOfYear(*hospital, year);
