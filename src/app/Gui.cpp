@@ -3,6 +3,7 @@
 #include "annual/Workbench.h"
 #include "app/CliSupport.h"
 #include "app/GuiChapterScreens.h"
+#include "app/GuiMonthlyBuilder.h"
 #include "app/MainStartup.h"
 #include "ui/BrowseOpener.h"
 #include "ui/CodeSearchWindow.h"
@@ -137,6 +138,7 @@ int runGui(int argc, char** argv)
         connection, state.hospitalConfig, [&state] { return state.dohSetup.pediaAge(); }, gui,
         state.currentUser);
     chapterScreens.registerWith(workbench);
+    GuiMonthlyBuilder monthlyBuilder(state, gui);
     QString siteError;
     if (!workbench.prepareSite(&siteError))
         gui.message(siteError, QStringLiteral("Notification"), common::Icon::Exclamation);
@@ -148,7 +150,8 @@ int runGui(int argc, char** argv)
                                          {},
                                          [&chapterScreens](int chapter, const QString& year) {
                                              return chapterScreens.show(chapter, year);
-                                         }});
+                                         },
+                                         [&monthlyBuilder] { monthlyBuilder.show(); }});
     picker.setParent(&window);
     QObject::connect(&window, &ui::frmDOHReports::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);

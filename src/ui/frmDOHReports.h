@@ -54,6 +54,8 @@ public:
         // program has no such screen. Without one, "Process Detailed" and "Process Ver2" run the
         // processor the workbench has, if any.
         std::function<bool(int chapter, const QString& year)> showProcessorScreen;
+        // Opens the monthly builder ("DOH Reports v1"); without one the item says it is not available.
+        std::function<void()> openMonthlyBuilder;
     };
 
     // The help page unless the settings (key "HelpAddress") or VELMAR_HELP_URL name another.
