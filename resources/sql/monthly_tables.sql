@@ -116,3 +116,164 @@ CREATE TABLE Patient_Data.[dbo].[tbDOHMonthlyDeaths](
 CREATE NONCLUSTERED INDEX [ix_tbDOHMonthlyDeaths_Range] ON Patient_Data.[dbo].[tbDOHMonthlyDeaths] ([StartDate], [EndDate])
 END
 GO
+
+IF OBJECT_ID('Patient_Data.dbo.tbDOHMonthlyDischargesMorbidity', 'U') IS NULL
+BEGIN
+CREATE TABLE Patient_Data.[dbo].[tbDOHMonthlyDischargesMorbidity](
+    [StartDate] [datetime] NULL,
+    [EndDate] [datetime] NULL,
+    [ICD10Desc] [varchar](250) NULL,
+    [MUnder1] [int] NULL,
+    [FUnder1] [int] NULL,
+    [M1To4] [int] NULL,
+    [F1To4] [int] NULL,
+    [M5To9] [int] NULL,
+    [F5To9] [int] NULL,
+    [M10To14] [int] NULL,
+    [F10To14] [int] NULL,
+    [M15To19] [int] NULL,
+    [F15To19] [int] NULL,
+    [M20To24] [int] NULL,
+    [F20To24] [int] NULL,
+    [M25To29] [int] NULL,
+    [F25To29] [int] NULL,
+    [M30To34] [int] NULL,
+    [F30To34] [int] NULL,
+    [M35To39] [int] NULL,
+    [F35To39] [int] NULL,
+    [M40To44] [int] NULL,
+    [F40To44] [int] NULL,
+    [M45To49] [int] NULL,
+    [F45To49] [int] NULL,
+    [M50To54] [int] NULL,
+    [F50To54] [int] NULL,
+    [M55To59] [int] NULL,
+    [F55To59] [int] NULL,
+    [M60To64] [int] NULL,
+    [F60To64] [int] NULL,
+    [M65To69] [int] NULL,
+    [F65To69] [int] NULL,
+    [M70Over] [int] NULL,
+    [F70Over] [int] NULL,
+    [MSubtotal] [int] NULL,
+    [FSubtotal] [int] NULL,
+    [GrandTotal] [int] NULL,
+    [ICD10Code] [varchar](20) NULL,
+    [ICD10Category] [varchar](250) NULL
+) ON [PRIMARY]
+CREATE NONCLUSTERED INDEX [ix_tbDOHMonthlyDischargesMorbidity_Range] ON Patient_Data.[dbo].[tbDOHMonthlyDischargesMorbidity] ([StartDate], [EndDate])
+END
+GO
+
+IF OBJECT_ID('Patient_Data.dbo.tbDOHMonthlyDischargesER', 'U') IS NULL
+BEGIN
+CREATE TABLE Patient_Data.[dbo].[tbDOHMonthlyDischargesER](
+    [StartDate] [datetime] NULL,
+    [EndDate] [datetime] NULL,
+    [ERConsultations] [varchar](250) NULL,
+    [Number] [int] NULL,
+    [ICD10Code] [varchar](20) NULL,
+    [ICD10Category] [varchar](250) NULL
+) ON [PRIMARY]
+CREATE NONCLUSTERED INDEX [ix_tbDOHMonthlyDischargesER_Range] ON Patient_Data.[dbo].[tbDOHMonthlyDischargesER] ([StartDate], [EndDate])
+END
+GO
+
+IF OBJECT_ID('Patient_Data.dbo.tbDOHMonthlyOperationsMortalityDeaths', 'U') IS NULL
+BEGIN
+CREATE TABLE Patient_Data.[dbo].[tbDOHMonthlyOperationsMortalityDeaths](
+    [StartDate] [datetime] NULL,
+    [EndDate] [datetime] NULL,
+    [ICD10Desc] [varchar](250) NULL,
+    [MUnder1] [int] NULL,
+    [FUnder1] [int] NULL,
+    [M1To4] [int] NULL,
+    [F1To4] [int] NULL,
+    [M5To9] [int] NULL,
+    [F5To9] [int] NULL,
+    [M10To14] [int] NULL,
+    [F10To14] [int] NULL,
+    [M15To19] [int] NULL,
+    [F15To19] [int] NULL,
+    [M20To24] [int] NULL,
+    [F20To24] [int] NULL,
+    [M25To29] [int] NULL,
+    [F25To29] [int] NULL,
+    [M30To34] [int] NULL,
+    [F30To34] [int] NULL,
+    [M35To39] [int] NULL,
+    [F35To39] [int] NULL,
+    [M40To44] [int] NULL,
+    [F40To44] [int] NULL,
+    [M45To49] [int] NULL,
+    [F45To49] [int] NULL,
+    [M50To54] [int] NULL,
+    [F50To54] [int] NULL,
+    [M55To59] [int] NULL,
+    [F55To59] [int] NULL,
+    [M60To64] [int] NULL,
+    [F60To64] [int] NULL,
+    [M65To69] [int] NULL,
+    [F65To69] [int] NULL,
+    [M70Over] [int] NULL,
+    [F70Over] [int] NULL,
+    [MSubtotal] [int] NULL,
+    [FSubtotal] [int] NULL,
+    [GrandTotal] [int] NULL,
+    [ICD10Code] [varchar](20) NULL,
+    [ICD10Category] [varchar](250) NULL
+) ON [PRIMARY]
+CREATE NONCLUSTERED INDEX [ix_tbDOHMonthlyOperationsMortalityDeaths_Range] ON Patient_Data.[dbo].[tbDOHMonthlyOperationsMortalityDeaths] ([StartDate], [EndDate])
+END
+GO
+
+IF OBJECT_ID('Patient_Data.dbo.tbDOHMonthlyOperationsHAI', 'U') IS NULL
+BEGIN
+CREATE TABLE Patient_Data.[dbo].[tbDOHMonthlyOperationsHAI](
+    [StartDate] [datetime] NULL,
+    [EndDate] [datetime] NULL,
+    [NumHai] [int] NULL,
+    [NumDischarges] [int] NULL,
+    [InfectionRate] [decimal](18, 2) NULL,
+    [PatientNumVap] [int] NULL,
+    [TotalVentilatorDays] [int] NULL,
+    [ResultVap] [decimal](18, 2) NULL,
+    [PatientNumBsi] [int] NULL,
+    [TotalNumCentralLine] [int] NULL,
+    [ResultBsi] [decimal](18, 2) NULL,
+    [PatientNumUti] [int] NULL,
+    [TotalCatheterDays] [int] NULL,
+    [ResultUti] [decimal](18, 2) NULL,
+    [NumSsi] [int] NULL,
+    [TotalProceduresDone] [int] NULL,
+    [ResultSsi] [decimal](18, 2) NULL
+) ON [PRIMARY]
+CREATE NONCLUSTERED INDEX [ix_tbDOHMonthlyOperationsHAI_Range] ON Patient_Data.[dbo].[tbDOHMonthlyOperationsHAI] ([StartDate], [EndDate])
+END
+GO
+
+IF OBJECT_ID('Patient_Data.dbo.tbDOHMonthlyOperationsMajorOpt', 'U') IS NULL
+BEGIN
+CREATE TABLE Patient_Data.[dbo].[tbDOHMonthlyOperationsMajorOpt](
+    [StartDate] [datetime] NULL,
+    [EndDate] [datetime] NULL,
+    [OperationCode] [varchar](20) NULL,
+    [SurgicalOperation] [varchar](250) NULL,
+    [Number] [int] NULL
+) ON [PRIMARY]
+CREATE NONCLUSTERED INDEX [ix_tbDOHMonthlyOperationsMajorOpt_Range] ON Patient_Data.[dbo].[tbDOHMonthlyOperationsMajorOpt] ([StartDate], [EndDate])
+END
+GO
+
+IF OBJECT_ID('Patient_Data.dbo.tbDOHMonthlyOperationsMinorOpt', 'U') IS NULL
+BEGIN
+CREATE TABLE Patient_Data.[dbo].[tbDOHMonthlyOperationsMinorOpt](
+    [StartDate] [datetime] NULL,
+    [EndDate] [datetime] NULL,
+    [OperationCode] [varchar](20) NULL,
+    [SurgicalOperation] [varchar](250) NULL,
+    [Number] [int] NULL
+) ON [PRIMARY]
+CREATE NONCLUSTERED INDEX [ix_tbDOHMonthlyOperationsMinorOpt_Range] ON Patient_Data.[dbo].[tbDOHMonthlyOperationsMinorOpt] ([StartDate], [EndDate])
+END
+GO

@@ -2,6 +2,9 @@
 
 #include "his/SchemaSql.h"
 
+#include <deque>
+#include <string>
+
 namespace his {
 
 namespace {
@@ -81,11 +84,48 @@ std::vector<TableDef> makeMonthlyTables()
     };
 }
 
+// The sections computed by a chapter script hold the columns of the chapter's annual table.
+void addScriptChapterTables(std::vector<TableDef>& tables)
+{
+    static std::deque<std::string> indexNames; // the index names outlive the tables
+    for (const MonthlyScriptChapter& chapter : monthlyScriptChapters()) {
+        // Looked up among the annual tables themselves: the hospital tables are still being made.
+        const TableDef* annual = nullptr;
+        for (const TableDef& table : reportsAnnualTables())
+            if (QLatin1String(table.name) == QLatin1String(chapter.annualTable)) annual = &table;
+        std::vector<ColumnDef> columns;
+        for (const ColumnDef& column : annual->columns) {
+            const QString name = QLatin1String(column.name);
+            if (name != QLatin1String("hfhudcode") && name != QLatin1String("ReportingYear"))
+                columns.push_back(column);
+        }
+        indexNames.push_back(std::string("ix_") + chapter.monthlyTable + "_Range");
+        tables.push_back(monthlyTable(chapter.monthlyTable, columns, indexNames.back().c_str()));
+    }
+}
+
 } // namespace
+
+const std::vector<MonthlyScriptChapter>& monthlyScriptChapters()
+{
+    static const std::vector<MonthlyScriptChapter> chapters{
+        {7, "tbDohDischargesMorbidity", "tbDOHMonthlyDischargesMorbidity"},
+        {11, "tbDohDischargesER", "tbDOHMonthlyDischargesER"},
+        {15, "tbDohOperationsMortalityDeaths", "tbDOHMonthlyOperationsMortalityDeaths"},
+        {16, "tbDohOperationsHAI", "tbDOHMonthlyOperationsHAI"},
+        {17, "tbDohOperationsMajorOpt", "tbDOHMonthlyOperationsMajorOpt"},
+        {18, "tbDohOperationsMinorOpt", "tbDOHMonthlyOperationsMinorOpt"},
+    };
+    return chapters;
+}
 
 const std::vector<TableDef>& monthlyReportTables()
 {
-    static const std::vector<TableDef> tables = makeMonthlyTables();
+    static const std::vector<TableDef> tables = [] {
+        std::vector<TableDef> list = makeMonthlyTables();
+        addScriptChapterTables(list);
+        return list;
+    }();
     return tables;
 }
 

@@ -1,5 +1,9 @@
 #include "monthly/UploadProcedures.h"
 
+#include "annual/ScriptFile.h"
+#include "annual/ScriptGenerator.h"
+#include "annual/ScriptRunner.h"
+#include "annual/SiteFolder.h"
 #include "annual/SummaryOfPatients.h"
 #include "chapters/Chapter12Processor.h"
 #include "chapters/Chapter5Processor.h"
@@ -21,6 +25,7 @@
 #include "monthly/ReportCatalogue.h"
 #include "profile/DohSetup.h"
 
+#include <QFile>
 #include <functional>
 
 namespace monthly {
@@ -39,6 +44,12 @@ public:
         : connection_(connection), range_(range)
     {
         if (!config::loadHospitalConfig(connection, hospitalConfig_, ui_)) failOnReport();
+        // Without the mapping of the hospital's codes every count would be zero.
+        if (hospitalConfig_.filledCount() == 0)
+            throw db::Error(
+                QStringLiteral("The configuration table %1 is empty: the section cannot be computed.")
+                    .arg(QLatin1String(config::ConfigTable)) +
+                QLatin1String(config::LoadRepairHint));
         setup_.initializeForm(&connection);
         if (!setup_.loadRecord(ui_)) failOnReport();
     }
@@ -49,6 +60,7 @@ public:
     }
     const common::DateRange& range() const { return range_; }
     QString newbornCode() const { return setup_.newbornCode(); }
+    const config::HospitalConfig& hospitalConfig() const { return hospitalConfig_; }
     db::Connection& connection() { return connection_; }
     common::Log& log() { return log_; }
 
@@ -169,12 +181,67 @@ Rows testing(SectionRun& run)
     return rows;
 }
 
+// What a section's computation gives: the monthly table's columns it fills and its rows.
+struct Computed
+{
+    QStringList columns;
+    Rows rows;
+};
+
+// A section: computed by the chapter processors and built-in queries (compute), or by an annual
+// chapter's script narrowed to the range (chapter).
 struct Section
 {
     const char* procedure;
     const char* table;
     Rows (*compute)(SectionRun&);
+    int chapter = 0;
 };
+
+// The text of an annual chapter's script as the site's regeneration writes it: the installed
+// template with the configuration's values in place of its markers.
+QString chapterScript(const SectionRun& run, int chapter)
+{
+    const QString folder = annual::SiteFolder::installedTemplatesFolder();
+    QFile file(folder + QStringLiteral("/%1.sql").arg(chapter));
+    if (folder.isEmpty() || !file.open(QIODevice::ReadOnly))
+        throw db::Error(QStringLiteral("The template of chapter %1's script cannot be read (%2).")
+                            .arg(chapter)
+                            .arg(file.fileName()));
+    QString error;
+    const QString sql =
+        annual::expandMarkers(QString::fromUtf8(file.readAll()), run.hospitalConfig(), &error);
+    if (!error.isEmpty()) throw db::Error(error);
+    return sql;
+}
+
+// The rows of a chapter's script over the range, every column as the annual run copies it: as
+// text, an empty value as "0".
+Computed scriptRows(SectionRun& run, int chapter)
+{
+    const QString sql = annual::withRange(chapterScript(run, chapter), run.range());
+    db::Connection& connection = run.connection();
+    const QString database = connection.defaultDatabase();
+    connection.setDefaultDatabase(QStringLiteral("Patient_Data"));
+    Computed computed;
+    try {
+        db::Recordset rs = connection.query(sql, db::CursorType::ForwardOnly);
+        computed.columns = rs.fieldNames();
+        for (; !rs.eof(); rs.moveNext()) {
+            Row row;
+            for (int c = 0; c < computed.columns.size(); ++c) {
+                const QString value = rs.text(c);
+                row << (value.isEmpty() ? QStringLiteral("0") : value);
+            }
+            computed.rows.push_back(row);
+        }
+    } catch (...) {
+        connection.setDefaultDatabase(database);
+        throw;
+    }
+    connection.setDefaultDatabase(database);
+    return computed;
+}
 
 const std::vector<Section>& sections()
 {
@@ -186,6 +253,12 @@ const std::vector<Section>& sections()
          &deliveriesAndVisits},
         {"sp_DOH_Upload_ERTestingAndOthers", "tbDOHMonthlyTesting", &testing},
         {"sp_DOH_Upload_SectionIII", "tbDOHMonthlyDeaths", &deaths},
+        {"sp_DOH_Upload_SectionII3", "tbDOHMonthlyDischargesMorbidity", nullptr, 7},
+        {"sp_DOH_Upload_SectionII103", "tbDOHMonthlyDischargesER", nullptr, 11},
+        {"sp_DOH_Upload_SectionII7", "tbDOHMonthlyOperationsMortalityDeaths", nullptr, 15},
+        {"sp_DOH_Upload_HealthAssociatedInf", "tbDOHMonthlyOperationsHAI", nullptr, 16},
+        {"sp_DOH_Upload_SectionII91", "tbDOHMonthlyOperationsMajorOpt", nullptr, 17},
+        {"sp_DOH_Upload_SectionII92", "tbDOHMonthlyOperationsMinorOpt", nullptr, 18},
     };
     return list;
 }
@@ -234,9 +307,20 @@ std::optional<QString> upload(db::Connection& connection, const Section& section
         throw db::Error(QStringLiteral("%1: the start date is after the end date.").arg(procedure));
 
     SectionRun run(connection, range);
-    const Rows rows = section.compute(run);
+    Computed computed;
+    if (section.chapter) {
+        computed = scriptRows(run, section.chapter);
+        const QStringList known = sectionColumns(QLatin1String(section.table));
+        for (const QString& column : computed.columns)
+            if (!known.contains(column, Qt::CaseInsensitive))
+                throw db::Error(QStringLiteral("Invalid column name '%1' in Patient_Data..%2.")
+                                    .arg(column, QLatin1String(section.table)));
+    } else {
+        computed = {sectionColumns(QLatin1String(section.table)), section.compute(run)};
+    }
+    const Rows& rows = computed.rows;
 
-    QStringList columns = sectionColumns(QLatin1String(section.table));
+    QStringList columns = computed.columns;
     QStringList marks(columns.size() + 2, QStringLiteral("?"));
     columns.prepend(QStringLiteral("EndDate"));
     columns.prepend(QStringLiteral("StartDate"));

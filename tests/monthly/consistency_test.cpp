@@ -1,3 +1,7 @@
+#include "annual/ScriptFile.h"
+#include "annual/ScriptGenerator.h"
+#include "annual/ScriptRunner.h"
+#include "annual/SiteFolder.h"
 #include "annual/SummaryOfPatients.h"
 #include "chapters/Chapter12Processor.h"
 #include "chapters/Chapter5Processor.h"
@@ -7,13 +11,16 @@
 #include "config/HospitalConfig.h"
 #include "db/Connection.h"
 #include "db/Error.h"
+#include "his/MonthlySchema.h"
 #include "monthly/ReportCatalogue.h"
 #include "monthly/ReportingPeriod.h"
 #include "monthly/UploadProcedures.h"
 #include "profile/DohSetup.h"
 #include "support/DemoFixture.h"
 
+#include <QFile>
 #include <QMap>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace monthly;
@@ -118,6 +125,7 @@ protected:
         // The annual chapters, with the configuration and DOH setup the hospital database holds.
         common::RecordingUserInterface ui;
         common::MemoryLog log;
+        ASSERT_TRUE(config::writeDefaultConfig(*connection, ui));
         ASSERT_TRUE(config::loadHospitalConfig(*connection, config, ui));
         profile::DohSetup setup;
         setup.initializeForm(connection);
@@ -191,6 +199,63 @@ TEST_F(MonthlyConsistency, TwelveMonthsAddUpToTheYearAndTheYearEqualsTheAnnualCh
     }
     // The small demo has no deliveries; every other measure has counts to compare.
     EXPECT_GE(nonEmpty, measures().size() - 1);
+}
+
+// The sections computed by an annual chapter's script: the year's rows equal the chapter's, and a
+// month is counted by the same script over the month.
+TEST_F(MonthlyConsistency, ScriptSectionsOfTheYearEqualTheAnnualChapters)
+{
+    common::MemoryLog log;
+    for (const his::MonthlyScriptChapter& chapter : his::monthlyScriptChapters()) {
+        SCOPED_TRACE(testing::Message() << "chapter " << chapter.chapter);
+        QFile file(annual::SiteFolder::installedTemplatesFolder() +
+                   QStringLiteral("/%1.sql").arg(chapter.chapter));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString error;
+        const QString script =
+            annual::expandMarkers(annual::decodeScriptBytes(file.readAll()), config, &error);
+        ASSERT_TRUE(error.isEmpty()) << qPrintable(error);
+        ASSERT_GE(annual::runChapterScript(
+                      *connection, log,
+                      {script, QStringLiteral("Patient_Data"), QLatin1String(chapter.annualTable), year}),
+                  0)
+            << qPrintable(log.lines.join(QLatin1Char('\n')));
+
+        const QString procedure = QStringLiteral("Patient_Data..%1 '%2','%3'");
+        const QString name = [&] {
+            for (const CatalogueEntry& entry : reportCatalogue())
+                if (monthlyTableOfProcedure(entry.procedureName()) == QLatin1String(chapter.monthlyTable))
+                    return entry.procedureName() + (entry.uploadVersion ? QStringLiteral(",2") : QString());
+            return QString();
+        }();
+        ASSERT_FALSE(name.isEmpty());
+        const QString procedureName = name.section(QLatin1Char(','), 0, 0);
+        const QString version = name.contains(QLatin1Char(',')) ? QStringLiteral(",2") : QString();
+        for (int p : {int(period::Yearly), 3})
+            connection->execute(
+                procedure.arg(procedureName, getPeriodStartDate(p, year), getPeriodEndDate(p, year)) +
+                version);
+
+        const auto yearly =
+            storedRows(*connection, QLatin1String(chapter.monthlyTable),
+                       getPeriodStartDate(period::Yearly, year), getPeriodEndDate(period::Yearly, year));
+        const QStringList columns = yearly.front();
+        std::vector<QStringList> annualRows;
+        db::Recordset rs = connection->query(
+            QStringLiteral("SELECT %1 FROM Reports..%2 WHERE ReportingYear = '%3'")
+                .arg(columns.join(QStringLiteral(", ")), QLatin1String(chapter.annualTable), year));
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList row;
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                row << rs.text(c);
+            annualRows.push_back(row);
+        }
+        std::vector<QStringList> yearlyRows(yearly.begin() + 1, yearly.end());
+        std::sort(yearlyRows.begin(), yearlyRows.end());
+        std::sort(annualRows.begin(), annualRows.end());
+        EXPECT_EQ(yearlyRows, annualRows);
+        EXPECT_FALSE(yearlyRows.empty() && chapter.chapter != 16) << "the demo year has rows to compare";
+    }
 }
 
 TEST_F(MonthlyConsistency, ARunReplacesItsRangeOnlyAndBadArgumentsFailWithoutWriting)

@@ -1,4 +1,5 @@
 #include "common/RecordingUserInterface.h"
+#include "config/ConfigStore.h"
 #include "db/Connection.h"
 #include "monthly/ReportCatalogue.h"
 #include "monthly/UploadProcedures.h"
@@ -27,6 +28,7 @@ protected:
     {
         connection = testing_support::openHospital(testing_support::copyOfSmallDemo());
         monthly::registerUploadProcedures(*connection);
+        EXPECT_TRUE(config::writeDefaultConfig(*connection, recording));
         window = std::make_unique<ui::frmNewDOHBuildFile>(ui::frmNewDOHBuildFile::Services{
             recording,
             [](const QString& title) {
