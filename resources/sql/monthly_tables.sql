@@ -117,6 +117,19 @@ CREATE NONCLUSTERED INDEX [ix_tbDOHMonthlyDeaths_Range] ON Patient_Data.[dbo].[t
 END
 GO
 
+IF OBJECT_ID('Patient_Data.dbo.tbDOHMonthlyBedCapacity', 'U') IS NULL
+BEGIN
+CREATE TABLE Patient_Data.[dbo].[tbDOHMonthlyBedCapacity](
+    [StartDate] [datetime] NULL,
+    [EndDate] [datetime] NULL,
+    [Abc] [int] NULL,
+    [ImplementingBeds] [int] NULL,
+    [Bor] [decimal](18, 2) NULL
+) ON [PRIMARY]
+CREATE NONCLUSTERED INDEX [ix_tbDOHMonthlyBedCapacity_Range] ON Patient_Data.[dbo].[tbDOHMonthlyBedCapacity] ([StartDate], [EndDate])
+END
+GO
+
 IF OBJECT_ID('Patient_Data.dbo.tbDOHMonthlyDischargesMorbidity', 'U') IS NULL
 BEGIN
 CREATE TABLE Patient_Data.[dbo].[tbDOHMonthlyDischargesMorbidity](
@@ -162,6 +175,20 @@ CREATE TABLE Patient_Data.[dbo].[tbDOHMonthlyDischargesMorbidity](
     [ICD10Category] [varchar](250) NULL
 ) ON [PRIMARY]
 CREATE NONCLUSTERED INDEX [ix_tbDOHMonthlyDischargesMorbidity_Range] ON Patient_Data.[dbo].[tbDOHMonthlyDischargesMorbidity] ([StartDate], [EndDate])
+END
+GO
+
+IF OBJECT_ID('Patient_Data.dbo.tbDOHMonthlyDischargesOPD', 'U') IS NULL
+BEGIN
+CREATE TABLE Patient_Data.[dbo].[tbDOHMonthlyDischargesOPD](
+    [StartDate] [datetime] NULL,
+    [EndDate] [datetime] NULL,
+    [OPDConsultations] [varchar](250) NULL,
+    [Number] [int] NULL,
+    [ICD10Code] [varchar](20) NULL,
+    [ICD10Category] [varchar](250) NULL
+) ON [PRIMARY]
+CREATE NONCLUSTERED INDEX [ix_tbDOHMonthlyDischargesOPD_Range] ON Patient_Data.[dbo].[tbDOHMonthlyDischargesOPD] ([StartDate], [EndDate])
 END
 GO
 

@@ -109,7 +109,9 @@ void addScriptChapterTables(std::vector<TableDef>& tables)
 const std::vector<MonthlyScriptChapter>& monthlyScriptChapters()
 {
     static const std::vector<MonthlyScriptChapter> chapters{
+        {3, "tbDohBedCapacity", "tbDOHMonthlyBedCapacity"},
         {7, "tbDohDischargesMorbidity", "tbDOHMonthlyDischargesMorbidity"},
+        {10, "tbDohDischargesOPD", "tbDOHMonthlyDischargesOPD"},
         {11, "tbDohDischargesER", "tbDOHMonthlyDischargesER"},
         {15, "tbDohOperationsMortalityDeaths", "tbDOHMonthlyOperationsMortalityDeaths"},
         {16, "tbDohOperationsHAI", "tbDOHMonthlyOperationsHAI"},
