@@ -206,6 +206,21 @@ CREATE NONCLUSTERED INDEX [ix_tbDOHMonthlyDischargesER_Range] ON Patient_Data.[d
 END
 GO
 
+IF OBJECT_ID('Patient_Data.dbo.tbDOHMonthlyDischargesEV', 'U') IS NULL
+BEGIN
+CREATE TABLE Patient_Data.[dbo].[tbDOHMonthlyDischargesEV](
+    [StartDate] [datetime] NULL,
+    [EndDate] [datetime] NULL,
+    [EmergencyVisits] [int] NULL,
+    [EmergencyVisitsAdult] [int] NULL,
+    [EmergencyVisitsPediatric] [int] NULL,
+    [EvFromFacilityToAnother] [int] NULL,
+    [EvToFacilityFromAnother] [int] NULL
+) ON [PRIMARY]
+CREATE NONCLUSTERED INDEX [ix_tbDOHMonthlyDischargesEV_Range] ON Patient_Data.[dbo].[tbDOHMonthlyDischargesEV] ([StartDate], [EndDate])
+END
+GO
+
 IF OBJECT_ID('Patient_Data.dbo.tbDOHMonthlyOperationsMortalityDeaths', 'U') IS NULL
 BEGIN
 CREATE TABLE Patient_Data.[dbo].[tbDOHMonthlyOperationsMortalityDeaths](

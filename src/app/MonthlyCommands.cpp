@@ -160,17 +160,22 @@ int show(db::Connection& connection, const Selection& s, const QCommandLineParse
         err() << "velmar monthly show: \"" << sections.first() << "\" is not a section title.\n" << Qt::flush;
         return 2;
     }
-    const QString table = monthly::monthlyTableOfProcedure(entry->procedureName());
-    if (table.isEmpty()) {
+    const QStringList tables = monthly::monthlyTablesOfProcedure(entry->procedureName());
+    if (tables.isEmpty()) {
         err() << "velmar monthly show: \"" << entry->titleText()
               << "\" has no stored table in this database.\n"
               << Qt::flush;
         return 1;
     }
-    for (const QStringList& row :
-         monthly::storedRows(connection, table, monthly::getPeriodStartDate(s.period, s.year),
-                             monthly::getPeriodEndDate(s.period, s.year)))
-        out() << row.join(QLatin1Char('\t')) << "\n";
+    for (const QString& table : tables) {
+        // A section of several tables names each before its rows.
+        if (tables.size() > 1)
+            out() << (table == tables.first() ? "" : "\n") << "Patient_Data.." << table << "\n";
+        for (const QStringList& row :
+             monthly::storedRows(connection, table, monthly::getPeriodStartDate(s.period, s.year),
+                                 monthly::getPeriodEndDate(s.period, s.year)))
+            out() << row.join(QLatin1Char('\t')) << "\n";
+    }
     out() << Qt::flush;
     return 0;
 }

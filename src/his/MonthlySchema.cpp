@@ -113,6 +113,7 @@ const std::vector<MonthlyScriptChapter>& monthlyScriptChapters()
         {7, "tbDohDischargesMorbidity", "tbDOHMonthlyDischargesMorbidity"},
         {10, "tbDohDischargesOPD", "tbDOHMonthlyDischargesOPD"},
         {11, "tbDohDischargesER", "tbDOHMonthlyDischargesER"},
+        {13, "tbDohDischargesEV", "tbDOHMonthlyDischargesEV"},
         {15, "tbDohOperationsMortalityDeaths", "tbDOHMonthlyOperationsMortalityDeaths"},
         {16, "tbDohOperationsHAI", "tbDOHMonthlyOperationsHAI"},
         {17, "tbDohOperationsMajorOpt", "tbDOHMonthlyOperationsMajorOpt"},

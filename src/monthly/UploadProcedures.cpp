@@ -22,6 +22,7 @@
 #include "db/Procedures.h"
 #include "db/Quote.h"
 #include "his/Schema.h"
+#include "his/SchemaSql.h"
 #include "monthly/ReportCatalogue.h"
 #include "profile/DohSetup.h"
 
@@ -188,14 +189,20 @@ struct Computed
     Rows rows;
 };
 
-// A section: computed by the chapter processors and built-in queries (compute), or by an annual
-// chapter's script narrowed to the range (chapter).
-struct Section
+// One monthly table of a section: computed by the chapter processors and built-in queries
+// (compute), or by an annual chapter's script narrowed to the range (chapter).
+struct Part
 {
-    const char* procedure;
     const char* table;
     Rows (*compute)(SectionRun&);
     int chapter = 0;
+};
+
+// A section's upload procedure and the tables it fills.
+struct Section
+{
+    const char* procedure;
+    std::vector<Part> parts;
 };
 
 // The text of an annual chapter's script as the site's regeneration writes it: the installed
@@ -210,7 +217,7 @@ QString chapterScript(const SectionRun& run, int chapter)
                             .arg(file.fileName()));
     QString error;
     const QString sql =
-        annual::expandMarkers(QString::fromUtf8(file.readAll()), run.hospitalConfig(), &error);
+        annual::expandMarkers(annual::decodeScriptBytes(file.readAll()), run.hospitalConfig(), &error);
     if (!error.isEmpty()) throw db::Error(error);
     return sql;
 }
@@ -246,21 +253,25 @@ Computed scriptRows(SectionRun& run, int chapter)
 const std::vector<Section>& sections()
 {
     static const std::vector<Section> list{
-        {"sp_DOH_Upload_SectionII1", "tbDOHMonthlySummaryOfPatients", &summaryOfPatients},
-        {"sp_DOH_Upload_SectionII21", "tbDOHMonthlyDischarges", &discharges},
-        {"sp_DOH_Upload_SectionII22", "tbDOHMonthlyLengthOfStay", &lengthOfStay},
-        {"sp_DOH_Upload_DeliveriesAndOutpatientVisits", "tbDOHMonthlyDeliveriesAndVisits",
-         &deliveriesAndVisits},
-        {"sp_DOH_Upload_ERTestingAndOthers", "tbDOHMonthlyTesting", &testing},
-        {"sp_DOH_Upload_SectionIII", "tbDOHMonthlyDeaths", &deaths},
-        {"sp_DOH_Upload_SectionI34", "tbDOHMonthlyBedCapacity", nullptr, 3},
-        {"sp_DOH_Upload_SectionII3", "tbDOHMonthlyDischargesMorbidity", nullptr, 7},
-        {"sp_DOH_Upload_SectionIII114", "tbDOHMonthlyDischargesOPD", nullptr, 10},
-        {"sp_DOH_Upload_SectionII103", "tbDOHMonthlyDischargesER", nullptr, 11},
-        {"sp_DOH_Upload_SectionII7", "tbDOHMonthlyOperationsMortalityDeaths", nullptr, 15},
-        {"sp_DOH_Upload_HealthAssociatedInf", "tbDOHMonthlyOperationsHAI", nullptr, 16},
-        {"sp_DOH_Upload_SectionII91", "tbDOHMonthlyOperationsMajorOpt", nullptr, 17},
-        {"sp_DOH_Upload_SectionII92", "tbDOHMonthlyOperationsMinorOpt", nullptr, 18},
+        {"sp_DOH_Upload_SectionII1", {{"tbDOHMonthlySummaryOfPatients", &summaryOfPatients}}},
+        {"sp_DOH_Upload_SectionII21", {{"tbDOHMonthlyDischarges", &discharges}}},
+        {"sp_DOH_Upload_SectionII22", {{"tbDOHMonthlyLengthOfStay", &lengthOfStay}}},
+        {"sp_DOH_Upload_DeliveriesAndOutpatientVisits",
+         {{"tbDOHMonthlyDeliveriesAndVisits", &deliveriesAndVisits}}},
+        {"sp_DOH_Upload_ERTestingAndOthers",
+         {{"tbDOHMonthlyDischargesEV", nullptr, 13}, {"tbDOHMonthlyTesting", &testing}}},
+        {"sp_DOH_Upload_SectionIII", {{"tbDOHMonthlyDeaths", &deaths}}},
+        {"sp_DOH_Upload_SectionI34", {{"tbDOHMonthlyBedCapacity", nullptr, 3}}},
+        {"sp_DOH_Upload_SectionII3", {{"tbDOHMonthlyDischargesMorbidity", nullptr, 7}}},
+        {"sp_DOH_Upload_SectionIII114", {{"tbDOHMonthlyDischargesOPD", nullptr, 10}}},
+        {"sp_DOH_Upload_SectionII103", {{"tbDOHMonthlyDischargesER", nullptr, 11}}},
+        {"sp_DOH_Upload_SectionII7", {{"tbDOHMonthlyOperationsMortalityDeaths", nullptr, 15}}},
+        {"sp_DOH_Upload_HealthAssociatedInf", {{"tbDOHMonthlyOperationsHAI", nullptr, 16}}},
+        {"sp_DOH_Upload_SectionII91", {{"tbDOHMonthlyOperationsMajorOpt", nullptr, 17}}},
+        {"sp_DOH_Upload_SectionII92", {{"tbDOHMonthlyOperationsMinorOpt", nullptr, 18}}},
+        // The surgical operations of the form: the major and the minor operations.
+        {"sp_DOH_Upload_SurgicalProcedure",
+         {{"tbDOHMonthlyOperationsMajorOpt", nullptr, 17}, {"tbDOHMonthlyOperationsMinorOpt", nullptr, 18}}},
     };
     return list;
 }
@@ -276,6 +287,23 @@ QStringList sectionColumns(const QString& table)
 QString storedDate(const QDate& date)
 {
     return common::sqldate::toIso(QDateTime(date, QTime(0, 0), Qt::UTC));
+}
+
+// Creates a monthly table of the demo hospital that its data folder lacks (made by an earlier
+// version), with its index, as the site script resources/sql/monthly_tables.sql does on a server.
+void ensureMonthlyTable(db::Connection& connection, const QString& table)
+{
+    try {
+        connection.query(QStringLiteral("SELECT COUNT(1) FROM Patient_Data..") + table +
+                         QStringLiteral(" WHERE 1 = 0"));
+        return;
+    } catch (const db::Error&) {
+    }
+    const his::TableDef* def = his::findTable(QStringLiteral("Patient_Data"), table);
+    if (!def) throw db::Error(QStringLiteral("Invalid object name 'Patient_Data..%1'.").arg(table));
+    connection.execute(his::createTableSql(*def));
+    for (const QString& sql : his::createIndexSql(*def))
+        connection.execute(sql);
 }
 
 QDate dateArgument(const QString& procedure, const QVariant& value)
@@ -308,48 +336,56 @@ std::optional<QString> upload(db::Connection& connection, const Section& section
     if (!range.isValid())
         throw db::Error(QStringLiteral("%1: the start date is after the end date.").arg(procedure));
 
+    // Every table of the section is computed before any is written.
     SectionRun run(connection, range);
-    Computed computed;
-    if (section.chapter) {
-        computed = scriptRows(run, section.chapter);
-        const QStringList known = sectionColumns(QLatin1String(section.table));
-        for (const QString& column : computed.columns)
+    std::vector<Computed> computed;
+    for (const Part& part : section.parts) {
+        const QStringList known = sectionColumns(QLatin1String(part.table));
+        if (!part.chapter) {
+            computed.push_back({known, part.compute(run)});
+            continue;
+        }
+        computed.push_back(scriptRows(run, part.chapter));
+        for (const QString& column : computed.back().columns)
             if (!known.contains(column, Qt::CaseInsensitive))
                 throw db::Error(QStringLiteral("Invalid column name '%1' in Patient_Data..%2.")
-                                    .arg(column, QLatin1String(section.table)));
-    } else {
-        computed = {sectionColumns(QLatin1String(section.table)), section.compute(run)};
+                                    .arg(column, QLatin1String(part.table)));
     }
-    const Rows& rows = computed.rows;
 
-    QStringList columns = computed.columns;
-    QStringList marks(columns.size() + 2, QStringLiteral("?"));
-    columns.prepend(QStringLiteral("EndDate"));
-    columns.prepend(QStringLiteral("StartDate"));
+    for (const Part& part : section.parts)
+        ensureMonthlyTable(connection, QLatin1String(part.table));
     const QString start = storedDate(range.first);
     const QString end = storedDate(range.last);
-    const QString target = QStringLiteral("Patient_Data..") + QLatin1String(section.table);
     db::Connection::Transaction transaction(connection);
-    connection.run(QStringLiteral("DELETE FROM ") + target +
-                       QStringLiteral(" WHERE StartDate = ? AND EndDate = ?"),
-                   {start, end});
-    const QString insert = QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") +
-                           columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                           marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-    for (const Row& row : rows)
-        connection.run(insert, QVariantList{start, end} + row);
+    for (std::size_t i = 0; i < section.parts.size(); ++i) {
+        QStringList columns = computed[i].columns;
+        const QStringList marks(columns.size() + 2, QStringLiteral("?"));
+        columns.prepend(QStringLiteral("EndDate"));
+        columns.prepend(QStringLiteral("StartDate"));
+        const QString target = QStringLiteral("Patient_Data..") + QLatin1String(section.parts[i].table);
+        connection.run(QStringLiteral("DELETE FROM ") + target +
+                           QStringLiteral(" WHERE StartDate = ? AND EndDate = ?"),
+                       {start, end});
+        const QString insert = QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") +
+                               columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                               marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        for (const Row& row : computed[i].rows)
+            connection.run(insert, QVariantList{start, end} + row);
+    }
     transaction.commit();
     return std::nullopt;
 }
 
 } // namespace
 
-QString monthlyTableOfProcedure(const QString& procedure)
+QStringList monthlyTablesOfProcedure(const QString& procedure)
 {
+    QStringList tables;
     for (const Section& section : sections())
         if (procedure.compare(QLatin1String(section.procedure), Qt::CaseInsensitive) == 0)
-            return QLatin1String(section.table);
-    return {};
+            for (const Part& part : section.parts)
+                tables << QLatin1String(part.table);
+    return tables;
 }
 
 void registerUploadProcedures(db::Connection& connection)

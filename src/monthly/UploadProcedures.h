@@ -10,14 +10,14 @@ class Connection;
 
 namespace monthly {
 
-// The monthly table of Patient_Data (his::monthlyReportTables) that the demo hospital's upload
-// procedure fills; empty for a procedure it does not provide.
-QString monthlyTableOfProcedure(const QString& procedure);
+// The monthly tables of Patient_Data (his::monthlyReportTables) that the demo hospital's upload
+// procedure fills; none for a procedure it does not provide.
+QStringList monthlyTablesOfProcedure(const QString& procedure);
 
 // Registers the demo hospital's monthly upload procedures on an embedded connection. Each takes
 // the start and end date ('mm/dd/yyyy'; the four of the old form also the upload version),
 // computes its section over that range with the computations of the annual chapters, and
-// replaces the range's rows of its monthly table in one transaction. A computation that reports
+// replaces the range's rows of its monthly tables in one transaction. A computation that reports
 // an error fails the call with that error and leaves the previous rows.
 void registerUploadProcedures(db::Connection& connection);
 

@@ -155,7 +155,7 @@ protected:
 
     static Totals monthly(const Measure& m, int p)
     {
-        const QString table = monthlyTableOfProcedure(QLatin1String(m.procedure));
+        const QString table = monthlyTablesOfProcedure(QLatin1String(m.procedure)).last();
         const auto rows =
             storedRows(*connection, table, getPeriodStartDate(p, year), getPeriodEndDate(p, year));
         Totals totals;
@@ -224,7 +224,8 @@ TEST_F(MonthlyConsistency, ScriptSectionsOfTheYearEqualTheAnnualChapters)
         const QString procedure = QStringLiteral("Patient_Data..%1 '%2','%3'");
         const QString name = [&] {
             for (const CatalogueEntry& entry : reportCatalogue())
-                if (monthlyTableOfProcedure(entry.procedureName()) == QLatin1String(chapter.monthlyTable))
+                if (monthlyTablesOfProcedure(entry.procedureName())
+                        .contains(QLatin1String(chapter.monthlyTable)))
                     return entry.procedureName() + (entry.uploadVersion ? QStringLiteral(",2") : QString());
             return QString();
         }();
@@ -256,6 +257,19 @@ TEST_F(MonthlyConsistency, ScriptSectionsOfTheYearEqualTheAnnualChapters)
         EXPECT_EQ(yearlyRows, annualRows);
         EXPECT_FALSE(yearlyRows.empty() && chapter.chapter != 16) << "the demo year has rows to compare";
     }
+}
+
+TEST_F(MonthlyConsistency, AMissingMonthlyTableIsCreatedByItsProcedure)
+{
+    // A data folder made before the table existed.
+    connection->execute(QStringLiteral("DROP TABLE Patient_Data..tbDOHMonthlyOperationsHAI"));
+    connection->execute(QStringLiteral("Patient_Data..sp_DOH_Upload_HealthAssociatedInf '%1','%2'")
+                            .arg(getPeriodStartDate(3, year), getPeriodEndDate(3, year)));
+    EXPECT_EQ(storedRows(*connection, QStringLiteral("tbDOHMonthlyOperationsHAI"), getPeriodStartDate(3, year),
+                         getPeriodEndDate(3, year))
+                  .front()
+                  .first(),
+              QStringLiteral("NumHai"));
 }
 
 TEST_F(MonthlyConsistency, ARunReplacesItsRangeOnlyAndBadArgumentsFailWithoutWriting)
