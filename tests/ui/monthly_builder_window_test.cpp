@@ -107,6 +107,19 @@ TEST_F(MonthlyBuilderWindowTest, ControlsCaptionsAndLists)
     EXPECT_EQ(setupOpened, 1) << "the demo hospital has no report setup yet: the setup screen opens";
 }
 
+TEST_F(MonthlyBuilderWindowTest, LoadingSearchesTheLogOnceForTheSelectedPeriod)
+{
+    QStringList searches;
+    connection->setStatementLog([&](const QString& sql) {
+        if (sql.contains(QLatin1String("sp_DOH_Search_tbMedNewDOHReportLog"))) searches << sql;
+    });
+    window->loadForm(QDate(2024, 2, 10));
+    EXPECT_EQ(searches, QStringList{QStringLiteral(
+                            "Patient_Data..sp_DOH_Search_tbMedNewDOHReportLog '02/01/2024','02/29/2024'")})
+        << "filling the year and period lists runs no search of its own";
+    connection->setStatementLog({});
+}
+
 TEST_F(MonthlyBuilderWindowTest, SelectAllThenUncheckingOneRow)
 {
     selectAll->click();
