@@ -1,5 +1,6 @@
 #include "annual/ScriptRunner.h"
 
+#include "common/DateRange.h"
 #include "common/UserInterface.h"
 #include "db/Connection.h"
 #include "db/Error.h"
@@ -12,6 +13,24 @@ QString withYear(const QString& script, const QString& year)
     QString sql = script;
     sql.replace(QStringLiteral("<YEAR>"), year, Qt::CaseSensitive);
     sql.replace(QStringLiteral("2019"), year, Qt::CaseSensitive);
+    return sql;
+}
+
+QString withRange(const QString& script, const common::DateRange& range)
+{
+    QString sql = script;
+    sql.replace(QStringLiteral("DATEADD(yy, 1, CONVERT(DATETIME, '01/01/<YEAR>'))"),
+                QStringLiteral("CONVERT(DATETIME, '") + common::DateRange::paddedText(range.after()) +
+                    QStringLiteral("')"),
+                Qt::CaseSensitive);
+    sql.replace(QStringLiteral("'01/01/<YEAR>'"),
+                QLatin1Char('\'') + common::DateRange::paddedText(range.first) + QLatin1Char('\''),
+                Qt::CaseSensitive);
+    if (sql.contains(QStringLiteral("<YEAR>")))
+        throw db::Error(
+            QStringLiteral("The chapter script states its year in a form that cannot be narrowed to a "
+                           "date range: only '01/01/<YEAR>' and DATEADD(yy, 1, CONVERT(DATETIME, "
+                           "'01/01/<YEAR>')) can."));
     return sql;
 }
 

@@ -4,7 +4,8 @@
 
 namespace common {
 class Log;
-}
+struct DateRange;
+} // namespace common
 namespace db {
 class Connection;
 }
@@ -16,6 +17,12 @@ inline constexpr int ScriptTimeoutSeconds = 500;
 
 // A script with its year placeholders replaced: every "<YEAR>", then every "2019", by the year.
 QString withYear(const QString& script, const QString& year);
+
+// A script narrowed from its year to a date range: its year bounds, written '01/01/<YEAR>' for the
+// first day and DATEADD(yy, 1, CONVERT(DATETIME, '01/01/<YEAR>')) for the day after the last, become
+// the range's first day and the day after its last. Throws db::Error when a "<YEAR>" is left that is
+// in neither form: the script's year cannot be narrowed safely.
+QString withRange(const QString& script, const common::DateRange& range);
 
 // One run of a chapter script.
 struct ScriptRun

@@ -9,19 +9,27 @@ namespace annual {
 
 std::vector<SummaryMeasure> summaryOfPatientsQueries(int year, const QString& newbornCode)
 {
-    const QString y = QString::number(year);
-    const QString next = QString::number(year + 1);
-    const QString previous = QString::number(year - 1);
+    return summaryOfPatientsQueries(common::DateRange::ofYear(year), newbornCode);
+}
+
+std::vector<SummaryMeasure> summaryOfPatientsQueries(const common::DateRange& range,
+                                                     const QString& newbornCode)
+{
+    // Bounds as the queries write them: the first day, the day after the last, and the first day
+    // a year earlier (the admissions of the year before, for the patients remaining).
+    const QString first = common::DateRange::paddedText(range.first);
+    const QString after = common::DateRange::paddedText(range.after());
+    const QString before = common::DateRange::paddedText(range.first.addYears(-1));
     const QString n = db::escaped(newbornCode);
 
     const QString c =
         QStringLiteral("SELECT COUNT(1) AS RES FROM PATIENT_DATA..tbPatient AS A WITH (NOLOCK) WHERE ");
-    const QString adm = QStringLiteral("(AdmDate >= '01/01/") + y +
-                        QStringLiteral("' AND  AdmDate < '01/01/") + next + QStringLiteral("') ");
-    const QString dcr = QStringLiteral("(DcrDate >= '01/01/") + y +
-                        QStringLiteral("' AND  DcrDate < '01/01/") + next + QStringLiteral("') ");
-    const QString prev = QStringLiteral("(AdmDate >= '01/01/") + previous +
-                         QStringLiteral("'     AND  AdmDate < '01/01/") + y + QStringLiteral("') ");
+    const QString adm = QStringLiteral("(AdmDate >= '") + first + QStringLiteral("' AND  AdmDate < '") +
+                        after + QStringLiteral("') ");
+    const QString dcr = QStringLiteral("(DcrDate >= '") + first + QStringLiteral("' AND  DcrDate < '") +
+                        after + QStringLiteral("') ");
+    const QString prev = QStringLiteral("(AdmDate >= '") + before + QStringLiteral("'     AND  AdmDate < '") +
+                         first + QStringLiteral("') ");
 
     return {
         {QStringLiteral("TotalInPatients"), c + dcr},
@@ -42,8 +50,8 @@ std::vector<SummaryMeasure> summaryOfPatientsQueries(int year, const QString& ne
         {QStringLiteral("TotalInpatientTransTo"),
          c + QStringLiteral(" ReferredTo <>'' AND ") + adm + QStringLiteral("  ")},
         {QStringLiteral("TotalPatientsRemaining"),
-         c + QStringLiteral(" ") + prev + QStringLiteral(" AND (A.DcrDate IS NULL OR A.DcrDate >= '01/01/") +
-             y + QStringLiteral("' ) ")},
+         c + QStringLiteral(" ") + prev + QStringLiteral(" AND (A.DcrDate IS NULL OR A.DcrDate >= '") +
+             first + QStringLiteral("' ) ")},
     };
 }
 

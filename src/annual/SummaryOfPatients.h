@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DateRange.h"
+
 #include <QString>
 #include <vector>
 
@@ -21,6 +23,11 @@ struct SummaryMeasure
 
 // The eight measures, in their order, for a year and the newborn service code.
 std::vector<SummaryMeasure> summaryOfPatientsQueries(int year, const QString& newbornCode);
+// The same measures over a date range (a year is 1 January to 31 December); the patients
+// remaining are those admitted in the year before the range's first day and not discharged
+// before it.
+std::vector<SummaryMeasure> summaryOfPatientsQueries(const common::DateRange& range,
+                                                     const QString& newbornCode);
 
 // GetValueAndLog: the first column of the first row of a query as text (NULL read as empty);
 // logs label + ": " + value and then the query. A failure is logged (description, value read so

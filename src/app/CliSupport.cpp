@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "his/DemoHospital.h"
+#include "monthly/UploadProcedures.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -81,7 +82,9 @@ std::unique_ptr<db::Connection> openConnection(const QCommandLineParser& parser)
         return withStatementLog(db::Connection::openOdbc(settings), parser);
     }
     const QString folder = parser.isSet(kData) ? parser.value(kData) : defaultDataFolder();
-    return withStatementLog(his::openEmbeddedHospital(folder), parser);
+    std::unique_ptr<db::Connection> connection = his::openEmbeddedHospital(folder);
+    monthly::registerUploadProcedures(*connection);
+    return withStatementLog(std::move(connection), parser);
 }
 
 bool parseCommand(QCommandLineParser& parser, const QStringList& args, int* exitCode)

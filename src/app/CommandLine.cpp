@@ -5,6 +5,7 @@
 #include "app/ConfigCommands.h"
 #include "app/DemoCommand.h"
 #include "app/Gui.h"
+#include "app/MonthlyCommands.h"
 #include "app/ProfileCommands.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,8 @@ const std::vector<Command>& commands()
         {"annual", "compute, show or export the annual report's chapters for a year", &runAnnualCommand},
         {"scripts", "regenerate the chapter scripts of the site folder from their templates",
          &runScriptsCommand},
+        {"monthly", "list periods, generate, check or show the monthly summarized sections",
+         &runMonthlyCommand},
     };
     return table;
 }

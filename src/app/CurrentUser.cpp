@@ -4,6 +4,7 @@
 #include "db/Error.h"
 #include "his/DemoHospital.h"
 #include "his/KorvalClasses.h"
+#include "monthly/UploadProcedures.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -51,7 +52,9 @@ std::unique_ptr<db::Connection> CurrentUser::open(const SignInRequest& request)
         if (request.dataFolder.trimmed().isEmpty()) throw db::Error(QStringLiteral("Choose a data folder."));
         if (!QFileInfo(request.dataFolder).isDir())
             throw db::Error(QStringLiteral("The data folder %1 does not exist.").arg(request.dataFolder));
-        return his::openEmbeddedHospital(request.dataFolder);
+        std::unique_ptr<db::Connection> connection = his::openEmbeddedHospital(request.dataFolder);
+        monthly::registerUploadProcedures(*connection);
+        return connection;
     }
     db::OdbcSettings settings = request.odbc;
     if (settings.connectionString.isEmpty() && settings.server.trimmed().isEmpty())

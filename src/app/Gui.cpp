@@ -3,6 +3,7 @@
 #include "annual/Workbench.h"
 #include "app/CliSupport.h"
 #include "app/GuiChapterScreens.h"
+#include "app/GuiMonthlyBuilder.h"
 #include "app/GuiProfileScreens.h"
 #include "app/MainStartup.h"
 #include "common/Settings.h"
@@ -139,6 +140,9 @@ int runGui(int argc, char** argv)
         state.currentUser);
     chapterScreens.registerWith(workbench);
     GuiProfileScreens profileScreens(state, gui, workbench);
+    GuiMonthlyBuilder monthlyBuilder(
+        state, gui, [&profileScreens] { profileScreens.openHospitalProfile(); },
+        [&profileScreens] { profileScreens.openDohSetup(); });
     QString siteError;
     if (!workbench.prepareSite(&siteError))
         gui.message(siteError, QStringLiteral("Notification"), common::Icon::Exclamation);
@@ -149,7 +153,7 @@ int runGui(int argc, char** argv)
          [&profileScreens](int tab) { profileScreens.openHospitalProfile(tab); },
          [&chapterScreens](int chapter, const QString& year) { return chapterScreens.show(chapter, year); },
          [&profileScreens] { profileScreens.openDohSetup(); },
-         [&profileScreens] { profileScreens.reloadConfig(); }});
+         [&profileScreens] { profileScreens.reloadConfig(); }, [&monthlyBuilder] { monthlyBuilder.show(); }});
     picker.setParent(&window);
     QObject::connect(&window, &ui::frmDOHReports::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);

@@ -7,7 +7,8 @@
 
 namespace chapters {
 
-void BatchedDischargeLookups::load(db::Connection& connection, const QString& year, StepReporter& reporter)
+void BatchedDischargeLookups::load(db::Connection& connection, const common::DateRange& range,
+                                   StepReporter& reporter)
 {
     memberTypes_.clear();
     companyClasses_.clear();
@@ -23,15 +24,15 @@ void BatchedDischargeLookups::load(db::Connection& connection, const QString& ye
             reporter.report(e.description(), step);
         }
     };
-    readFirst(membershipLookupQuery(year), memberTypes_, step::HospPlan);
-    readFirst(companyLookupQuery(year), companyClasses_, step::HospPlan);
+    readFirst(membershipLookupQuery(range), memberTypes_, step::HospPlan);
+    readFirst(companyLookupQuery(range), companyClasses_, step::HospPlan);
 }
 
-QSet<QString> namedAsMother(db::Connection& connection, const QString& year,
+QSet<QString> namedAsMother(db::Connection& connection, const common::DateRange& range,
                             const QSet<QString>& rawServiceIds)
 {
     QSet<QString> mothers;
-    db::Recordset rs = connection.query(motherLookupQuery(year, rawServiceIds), db::CursorType::ForwardOnly);
+    db::Recordset rs = connection.query(motherLookupQuery(range, rawServiceIds), db::CursorType::ForwardOnly);
     for (; !rs.eof(); rs.moveNext())
         mothers.insert(rs.text(0));
     return mothers;
@@ -51,15 +52,15 @@ std::optional<QString> BatchedDischargeLookups::companyClass(const QString& acco
     return *found;
 }
 
-DeliveryCounts countDeliveries(db::Connection& connection, const QString& year, const QStringList& newbornIds,
-                               const QSet<QString>& rawServiceIds)
+DeliveryCounts countDeliveries(db::Connection& connection, const common::DateRange& range,
+                               const QStringList& newbornIds, const QSet<QString>& rawServiceIds)
 {
     DeliveryCounts counts;
     if (newbornIds.isEmpty()) return counts;
     const QSet<QString> newborns(newbornIds.begin(), newbornIds.end());
     QHash<QString, DeliveryKind> decided;
     db::Recordset rs =
-        connection.query(newbornDiagnosisQuery(year, rawServiceIds), db::CursorType::ForwardOnly);
+        connection.query(newbornDiagnosisQuery(range, rawServiceIds), db::CursorType::ForwardOnly);
     for (; !rs.eof(); rs.moveNext()) {
         const QString idNum = rs.text(0);
         if (!newborns.contains(idNum) || decided.contains(idNum)) continue;

@@ -69,6 +69,20 @@ std::vector<TestingSource> Chapter12Processor::radiologySources()
 
 RunOutcome Chapter12Processor::process(const QString& year)
 {
+    const RunOutcome outcome = compute(common::DateRange::ofYear(year));
+    if (outcome != RunOutcome::Completed) return outcome;
+    try {
+        write(year);
+    } catch (const db::Error& e) {
+        services_.ui.message(e.description());
+        services_.log.add(e.description());
+        return RunOutcome::Failed;
+    }
+    return RunOutcome::Completed;
+}
+
+RunOutcome Chapter12Processor::compute(const common::DateRange& range)
+{
     db::Connection& connection = services_.connection;
     common::UserInterface& ui = services_.ui;
     StepReporter reporter(ui, services_.log);
@@ -102,7 +116,8 @@ RunOutcome Chapter12Processor::process(const QString& year)
         }
         qint64 number = 0;
         try {
-            db::Recordset rs = connection.query(testingCountQuery(source, year), db::CursorType::ForwardOnly);
+            db::Recordset rs =
+                connection.query(testingCountQuery(source, range), db::CursorType::ForwardOnly);
             if (!rs.eof()) number = qint64(leadingNumber(rs.text(0)));
         } catch (const db::Error& e) {
             // A missing count would write a wrong row: the year keeps its previous rows.
@@ -121,13 +136,6 @@ RunOutcome Chapter12Processor::process(const QString& year)
         const TestingItem* item = testingItem(testing);
         grid1_.appendRow({QString::number(item ? item->group : 0), QString::number(testing),
                           QString::number(number), item ? QLatin1String(item->name) : QString()});
-    }
-    try {
-        write(year);
-    } catch (const db::Error& e) {
-        ui.message(e.description());
-        services_.log.add(e.description());
-        return RunOutcome::Failed;
     }
     return RunOutcome::Completed;
 }

@@ -3,6 +3,7 @@
 #include "chapters/ProcessorServices.h"
 #include "chapters/TestingItems.h"
 #include "chapters/TextGrid.h"
+#include "common/DateRange.h"
 
 #include <QString>
 #include <map>
@@ -35,6 +36,9 @@ public:
 
     // cmdProcess1. A count that fails is shown and nothing is written.
     RunOutcome run(const QString& year);
+    // The counts alone over a date range (a year is 1 January to 31 December), writing no table;
+    // the annual run and the monthly sections share it.
+    RunOutcome compute(const common::DateRange& range);
     // cmdStop: honoured between two sources.
     void requestStop() { stopRequested_ = true; }
     bool isRunning() const { return running_; }

@@ -124,6 +124,25 @@ void Chapter5Processor::refreshModels()
 
 RunOutcome Chapter5Processor::process(const QString& year)
 {
+    const RunOutcome outcome = compute(common::DateRange::ofYear(year));
+    if (outcome != RunOutcome::Completed) return outcome;
+    db::Connection& connection = services_.connection;
+    common::UserInterface& ui = services_.ui;
+    common::Log& log = services_.log;
+    // "UploadData  ": each upload is tried even when one before it failed; the run fails when any
+    // table kept its previous rows.
+    bool written = uploadGrid(connection, table5_, year, grid2_, ui, log);
+    written &= uploadGrid(connection, table6_, year, grid3_, ui, log);
+    // "Grid8  "
+    writeDeliveryCounts(grid8_, deliveries_);
+    // "UploadData 8 "
+    written &= uploadGrid(connection, table8_, year, grid8_, ui, log);
+    return written ? RunOutcome::Completed : RunOutcome::Failed;
+}
+
+RunOutcome Chapter5Processor::compute(const common::DateRange& range)
+{
+    const QString year = QString::number(range.first.year());
     db::Connection& connection = services_.connection;
     common::UserInterface& ui = services_.ui;
     common::Log& log = services_.log;
@@ -147,11 +166,11 @@ RunOutcome Chapter5Processor::process(const QString& year)
     ui.processEvents();
 
     // "SQL  "
-    const QString sql = dischargeQuery(year);
+    const QString sql = dischargeQuery(range);
     log.add(sql);
     qint64 count = 0;
     try {
-        db::Recordset rs = connection.query(dischargeCountQuery(year), db::CursorType::ForwardOnly);
+        db::Recordset rs = connection.query(dischargeCountQuery(range), db::CursorType::ForwardOnly);
         if (!rs.eof()) count = qint64(leadingNumber(rs.text(0)));
         patientCount_ = QString::number(count);
     } catch (const db::Error& e) {
@@ -173,7 +192,7 @@ RunOutcome Chapter5Processor::process(const QString& year)
     ServiceTypeTable services(services_.hospitalConfig);
     const double pediaLimit = leadingNumber(services_.pediaAgeLimit ? services_.pediaAgeLimit() : QString());
     BatchedDischargeLookups lookups;
-    lookups.load(connection, year, reporter);
+    lookups.load(connection, range, reporter);
     // The mother check is made for all obstetrics discharges at once after the loop.
     DischargeClassifier classifier(services, pediaLimit, false, lookups, reporter, log);
     ServiceTotals totals;
@@ -218,7 +237,7 @@ RunOutcome Chapter5Processor::process(const QString& year)
     if (!obstetrics.empty()) {
         QSet<QString> mothers;
         try {
-            mothers = namedAsMother(connection, year, obstetricServices);
+            mothers = namedAsMother(connection, range, obstetricServices);
         } catch (const db::Error& e) {
             reporter.report(e.description(), step::TypeOfService);
         }
@@ -229,7 +248,7 @@ RunOutcome Chapter5Processor::process(const QString& year)
         }
     }
     try {
-        deliveries_ = countDeliveries(connection, year, newborns, newbornServices);
+        deliveries_ = countDeliveries(connection, range, newborns, newbornServices);
     } catch (const db::Error& e) {
         reporter.report(e.description(), step::TypeOfService);
     }
@@ -243,15 +262,7 @@ RunOutcome Chapter5Processor::process(const QString& year)
     // "GetKORVALService  "
     nameOtherServices(grid3_, connection, ui, log);
     refreshModels();
-    // "UploadData  ": each upload is tried even when one before it failed; the run fails when any
-    // table kept its previous rows.
-    bool written = uploadGrid(connection, table5_, year, grid2_, ui, log);
-    written &= uploadGrid(connection, table6_, year, grid3_, ui, log);
-    // "Grid8  "
-    writeDeliveryCounts(grid8_, deliveries_);
-    // "UploadData 8 "
-    written &= uploadGrid(connection, table8_, year, grid8_, ui, log);
-    return written ? RunOutcome::Completed : RunOutcome::Failed;
+    return RunOutcome::Completed;
 }
 
 } // namespace chapters

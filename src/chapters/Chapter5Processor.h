@@ -4,6 +4,7 @@
 #include "chapters/DischargeTotals.h"
 #include "chapters/ProcessorServices.h"
 #include "chapters/TextGrid.h"
+#include "common/DateRange.h"
 
 #include <QString>
 #include <memory>
@@ -41,6 +42,10 @@ public:
 
     // cmdProcess1: the whole run for a year. A second call while a run yields is refused.
     RunOutcome run(const QString& year);
+    // The computation alone over a date range (a year is 1 January to 31 December): classifies
+    // the range's discharges into the grids and counts their deliveries, writing no table. The
+    // annual run and the monthly sections share it. Failures are reported as a run reports them.
+    RunOutcome compute(const common::DateRange& range);
     // cmdStop: honoured at the next 200th discharge.
     void requestStop() { stopRequested_ = true; }
     bool isRunning() const { return running_; }

@@ -98,6 +98,14 @@ RunOutcome Chapter9Processor::run(const QString& year)
 
 RunOutcome Chapter9Processor::process(const QString& year)
 {
+    const RunOutcome outcome = compute(common::DateRange::ofYear(year));
+    if (outcome != RunOutcome::Completed) return outcome;
+    write(year);
+    return RunOutcome::Completed;
+}
+
+RunOutcome Chapter9Processor::compute(const common::DateRange& range)
+{
     db::Connection& connection = services_.connection;
     common::UserInterface& ui = services_.ui;
     stopRequested_ = false;
@@ -110,7 +118,7 @@ RunOutcome Chapter9Processor::process(const QString& year)
 
     const double pediaLimit = leadingNumber(services_.pediaAgeLimit ? services_.pediaAgeLimit() : QString());
     VisitCounter counter(services_.hospitalConfig, pediaLimit, services_.log);
-    db::Recordset visits = connection.query(visitWithDiagnosisQuery(year), db::CursorType::ForwardOnly);
+    db::Recordset visits = connection.query(visitWithDiagnosisQuery(range), db::CursorType::ForwardOnly);
 
     QSet<QString> pendingVisits;
     QSet<QString> pendingStatuses;
@@ -137,7 +145,7 @@ RunOutcome Chapter9Processor::process(const QString& year)
     if (!pendingVisits.isEmpty()) {
         QSet<QString> withEarlierVisit;
         db::Recordset rs =
-            connection.query(earlierVisitQuery(year, pendingStatuses), db::CursorType::ForwardOnly);
+            connection.query(earlierVisitQuery(range, pendingStatuses), db::CursorType::ForwardOnly);
         for (; !rs.eof(); rs.moveNext())
             withEarlierVisit.insert(rs.text(0));
         for (const QString& idNum : pendingVisits)
@@ -162,7 +170,6 @@ RunOutcome Chapter9Processor::process(const QString& year)
         return key.trimmed().isEmpty() ? QString() : categories.value(databaseKey(key));
     });
     refreshModels();
-    write(year);
     return RunOutcome::Completed;
 }
 

@@ -4,6 +4,7 @@
 #include "chapters/OutpatientVisits.h"
 #include "chapters/ProcessorServices.h"
 #include "chapters/TextGrid.h"
+#include "common/DateRange.h"
 
 #include <QString>
 #include <memory>
@@ -36,6 +37,10 @@ public:
 
     // cmdProcess1. An error ends the run: it is shown, and nothing more is written.
     RunOutcome run(const QString& year);
+    // The counting and ranking alone over a date range (a year is 1 January to 31 December),
+    // writing no table; the annual run and the monthly sections share it. Throws db::Error and
+    // StepError as a run meets them.
+    RunOutcome compute(const common::DateRange& range);
     // cmdStop: honoured after the current visit.
     void requestStop() { stopRequested_ = true; }
     bool isRunning() const { return running_; }

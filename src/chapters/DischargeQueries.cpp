@@ -9,10 +9,12 @@ namespace chapters {
 
 namespace {
 
-QString yearFilter(const QString& year)
+// Discharges of the range by discharge date, up to the last second of its last day.
+QString rangeFilter(const common::DateRange& range)
 {
-    return QStringLiteral(" WHERE Patient.DcrDate between CONVERT(DATETIME,'1/1/") + year +
-           QStringLiteral("') AND  CONVERT(DATETIME,'12/31/") + year + QStringLiteral(" 23:59:59.000') ");
+    return QStringLiteral(" WHERE Patient.DcrDate between CONVERT(DATETIME,'") +
+           common::DateRange::shortText(range.first) + QStringLiteral("') AND  CONVERT(DATETIME,'") +
+           common::DateRange::shortText(range.last) + QStringLiteral(" 23:59:59.000') ");
 }
 
 const QString patientTable = QStringLiteral(" FROM         Patient_Data..tbPatient Patient   WITH (NOLOCK) ");
@@ -32,7 +34,7 @@ QString serviceFilter(const QSet<QString>& rawServiceIds)
 
 } // namespace
 
-QString dischargeQuery(const QString& year)
+QString dischargeQuery(const common::DateRange& range)
 {
     static const char* const pieces[] = {"SELECT Birthdate,",
                                          " AdmDate, ",
@@ -74,45 +76,50 @@ QString dischargeQuery(const QString& year)
            QStringLiteral(
                " LEFT JOIN    Patient_Data..tbMaster  Master    WITH (NOLOCK) ON Patient.HospNum = "
                "Master.HospNum ") +
-           yearFilter(year);
+           rangeFilter(range);
 }
 
-QString dischargeCountQuery(const QString& year)
+QString dischargeQuery(const QString& year)
+{
+    return dischargeQuery(common::DateRange::ofYear(year));
+}
+
+QString dischargeCountQuery(const common::DateRange& range)
 {
     return QStringLiteral("SELECT COUNT(1) FROM  Patient_Data..tbPatient Patient   WITH (NOLOCK) ") +
-           yearFilter(year);
+           rangeFilter(range);
 }
 
-QString membershipLookupQuery(const QString& year)
+QString membershipLookupQuery(const common::DateRange& range)
 {
     return QStringLiteral("SELECT Patient.IDNum, Member.MemberType") + patientTable +
            QStringLiteral(
                " INNER JOIN Medicare..tbMedActual Member WITH (NOLOCK) ON Member.IDNum = Patient.IDNum ") +
-           yearFilter(year);
+           rangeFilter(range);
 }
 
-QString companyLookupQuery(const QString& year)
+QString companyLookupQuery(const common::DateRange& range)
 {
     return QStringLiteral("SELECT Patient.AccountNum, Company.Class") + patientTable +
            QStringLiteral(" INNER JOIN Build_FIle..tbcoCompany Company WITH (NOLOCK) ON Company.AccountNum = "
                           "Patient.AccountNum ") +
-           yearFilter(year) + QStringLiteral(" AND Patient.HospPlan = 'C' ");
+           rangeFilter(range) + QStringLiteral(" AND Patient.HospPlan = 'C' ");
 }
 
-QString motherLookupQuery(const QString& year, const QSet<QString>& rawServiceIds)
+QString motherLookupQuery(const common::DateRange& range, const QSet<QString>& rawServiceIds)
 {
     return QStringLiteral("SELECT DISTINCT Patient.IDNum") + patientTable +
            QStringLiteral(" INNER JOIN Patient_Data..tbPatient Child WITH (NOLOCK) ON Child.MotherIDNum = "
                           "Patient.IDNum ") +
-           yearFilter(year) + serviceFilter(rawServiceIds);
+           rangeFilter(range) + serviceFilter(rawServiceIds);
 }
 
-QString newbornDiagnosisQuery(const QString& year, const QSet<QString>& rawServiceIds)
+QString newbornDiagnosisQuery(const common::DateRange& range, const QSet<QString>& rawServiceIds)
 {
     return QStringLiteral("SELECT Patient.IDNum, Diagnosis.DiagnosisID") + patientTable +
            QStringLiteral(" INNER JOIN PATIENT_DATA..tbpatientDiagnosis Diagnosis WITH (NOLOCK) ON "
                           "Diagnosis.IDNum = Patient.IDNum ") +
-           yearFilter(year) + serviceFilter(rawServiceIds);
+           rangeFilter(range) + serviceFilter(rawServiceIds);
 }
 
 } // namespace chapters

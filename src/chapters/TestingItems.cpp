@@ -62,12 +62,13 @@ std::vector<TestingSource> configuredTestingSources(const config::HospitalConfig
     return sources;
 }
 
-QString testingCountQuery(const TestingSource& source, const QString& year)
+QString testingCountQuery(const TestingSource& source, const common::DateRange& range)
 {
     QString sql = QStringLiteral("SELECT COUNT(1) FROM ") + source.table +
-                  QStringLiteral(" WITH (NOLOCK) WHERE TransDate >= CONVERT(DATETIME,'1/1/") + year +
-                  QStringLiteral("') AND TransDate < CONVERT(DATETIME,'1/1/") +
-                  QString::number(year.toInt() + 1) + QStringLiteral("')");
+                  QStringLiteral(" WITH (NOLOCK) WHERE TransDate >= CONVERT(DATETIME,'") +
+                  common::DateRange::shortText(range.first) +
+                  QStringLiteral("') AND TransDate < CONVERT(DATETIME,'") +
+                  common::DateRange::shortText(range.after()) + QStringLiteral("')");
     if (!source.revenueId.isEmpty())
         sql += QStringLiteral(" AND RevenueID = ") + db::quoted(source.revenueId);
     if (source.onlyDone) sql += QStringLiteral(" AND RequestStatus = 'W'");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DateRange.h"
+
 #include <QString>
 #include <vector>
 
@@ -48,8 +50,8 @@ std::vector<TestingSource> configuredTestingSources(const config::HospitalConfig
 inline constexpr char RadiologyRevenuesQuery[] =
     "select * from Radiology..tbRadiologyRevenues WHERE RevenueID not in ('XR','US','CT','MI','MM')";
 
-// The count of a source's requests of the year: TransDate from 1 January of the year up to
-// 1 January of the next.
-QString testingCountQuery(const TestingSource& source, const QString& year);
+// The count of a source's requests of a date range: TransDate from its first day up to the day
+// after its last (for a year, 1 January of the year up to 1 January of the next).
+QString testingCountQuery(const TestingSource& source, const common::DateRange& range);
 
 } // namespace chapters

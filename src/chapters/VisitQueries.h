@@ -1,14 +1,16 @@
 #pragma once
 
 #include "chapters/DatabaseText.h"
+#include "common/DateRange.h"
 
 #include <QSet>
 #include <QString>
 
 namespace chapters {
 
-// The visit query of a year, as the processor runs it: the year's out-patient visits with their
-// master record, referrals ('R') left out.
+// The visit query of a date range, as the processor runs it: the range's out-patient visits with
+// their master record, referrals ('R') left out. A year is 1 January to 31 December.
+QString visitQuery(const common::DateRange& range);
 QString visitQuery(const QString& year);
 
 // Positions of the visit query's columns that the count reads.
@@ -24,11 +26,11 @@ inline constexpr int MasHospNum = 10;
 
 // The visit query with one more column (position 11): the DiagnosisID1 of the visit's first
 // history row, read in the same pass.
-QString visitWithDiagnosisQuery(const QString& year);
+QString visitWithDiagnosisQuery(const common::DateRange& range);
 inline constexpr int FirstDiagnosisColumn = 11;
-// The year's visits with one of the given statuses that have an earlier visit of the same
+// The range's visits with one of the given statuses that have an earlier visit of the same
 // patient under another number (IDNum).
-QString earlierVisitQuery(const QString& year, const QSet<QString>& statuses);
+QString earlierVisitQuery(const common::DateRange& range, const QSet<QString>& statuses);
 // The ICD-10 categories (Code, Description).
 inline constexpr char IcdCategoryQuery[] =
     "SELECT Code, Description FROM Build_FIle..tbIcdDiagMain WITH (NOLOCK)";

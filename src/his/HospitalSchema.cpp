@@ -1,3 +1,4 @@
+#include "his/MonthlySchema.h"
 #include "his/Schema.h"
 
 namespace his {
@@ -207,7 +208,7 @@ std::vector<TableDef> makeHospitalTables()
                   {"StartDate", "datetime"},
                   {"EndDate", "datetime"},
                   {"LastUpdatedDate", "datetime"}},
-                 {}});
+                 {{"ix_tbMedNewDOHReportLog_Range", "StartDate, EndDate"}}});
     t.push_back(
         {"Patient_Data",
          "tbMedNewDOHReportSetup",
@@ -338,6 +339,8 @@ std::vector<TableDef> makeHospitalTables()
                   {"TransDate", "datetime"},
                   {"Amount", "decimal(18,2)"}},
                  {{"ix_tbBillDetail_BillNum", "BillNum"}, {"ix_tbBillDetail_TransDate", "TransDate"}}});
+    // ---- Patient_Data: the monthly section tables
+    t.insert(t.end(), monthlyReportTables().begin(), monthlyReportTables().end());
     return t;
 }
 

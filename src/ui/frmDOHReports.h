@@ -58,6 +58,8 @@ public:
         std::function<void()> openDohSetup;
         // Reloads the configuration in memory (after the configuration browse has closed).
         std::function<void()> reloadConfig;
+        // Opens the monthly builder ("DOH Reports v1"); without one the item says it is not available.
+        std::function<void()> openMonthlyBuilder;
     };
 
     // The help page unless the settings (key "HelpAddress") or VELMAR_HELP_URL name another.

@@ -67,7 +67,10 @@ void frmDOHReports::buildMenu()
 
 void frmDOHReports::openOldReports()
 {
-    notAvailable(QStringLiteral("The monthly report builder"));
+    if (services_.openMonthlyBuilder)
+        services_.openMonthlyBuilder();
+    else
+        notAvailable(QStringLiteral("The monthly report builder"));
 }
 
 void frmDOHReports::openHospitalInfo()
