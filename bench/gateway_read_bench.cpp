@@ -78,7 +78,7 @@ Run viaGateway(db::Connection& connection, const QString& year)
             run.checksum += rs.text(i).size();
         ++run.rows;
     }
-    run.seconds = timer.nsecsElapsed() / 1e9;
+    run.seconds = double(timer.nsecsElapsed()) / 1e9;
     return run;
 }
 
@@ -105,7 +105,7 @@ Run viaRawSqlite(sqlite3* handle, const QString& year)
         ++run.rows;
     }
     sqlite3_finalize(statement);
-    run.seconds = timer.nsecsElapsed() / 1e9;
+    run.seconds = double(timer.nsecsElapsed()) / 1e9;
     return run;
 }
 

@@ -6,10 +6,12 @@
 #include "app/MainStartup.h"
 #include "app/ProcessState.h"
 #include "common/RecordingUserInterface.h"
+#include "common/Settings.h"
 #include "config/ConfigStore.h"
 #include "config/HospitalConfig.h"
 #include "db/Connection.h"
 #include "his/KorvalClasses.h"
+#include "profile/DemoSettings.h"
 #include "support/DemoFixture.h"
 #include "ui/frmDOHReports.h"
 #include "ui/frmDOHSetup.h"
@@ -18,7 +20,6 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,13 +53,15 @@ protected:
     {
         app::SignInRequest request;
         request.dataFolder = testing_support::copyOfSmallDemo();
+        // The configuration, as a demo hospital has it: an empty table would stop the start-up's load.
+        profile::writeDemoSettings(*testing_support::openHospital(request.dataFolder));
         ASSERT_TRUE(state.currentUser.signIn(request));
         auto classes = std::make_unique<RecordingBrowse>();
         browse = classes.get();
         state.currentUser.setKorvalClasses(std::move(classes));
         state.codeSearch.setPicker(&picker);
         ASSERT_EQ(app::loadAfterSignIn(state, ui), app::StartResult::Ready);
-        settings = std::make_unique<QSettings>(temp.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+        settings = std::make_unique<common::Settings>(temp.filePath(QStringLiteral("s.ini")));
         workbench = std::make_unique<annual::Workbench>(
             annual::Workbench::Services{connection(), ui, state.currentUser, *settings, state.hospitalConfig,
                                         [] { return QStringLiteral("13"); }},
@@ -73,7 +76,8 @@ protected:
                                                     [this](int tab) { screens->openHospitalProfile(tab); },
                                                     {},
                                                     [this] { screens->openDohSetup(); },
-                                                    [this] { screens->reloadConfig(); }});
+                                                    [this] { screens->reloadConfig(); },
+                                                    {}});
     }
 
     db::Connection& connection() { return state.currentUser.sqlconnection(); }
@@ -84,7 +88,7 @@ protected:
     common::RecordingUserInterface ui;
     RecordingBrowse* browse = nullptr;
     FirstPick picker;
-    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<common::Settings> settings;
     std::unique_ptr<annual::Workbench> workbench;
     std::unique_ptr<app::GuiProfileScreens> screens;
     std::unique_ptr<ui::frmDOHReports> window;

@@ -127,9 +127,10 @@ protected:
                 EXPECT_TRUE(state[i] == oldState[i] || state[i] == newState[i])
                     << operation.name << " write " << failAt << ": table " << i << " is a mix:\n"
                     << state[i].toStdString();
-                if (reported)
+                if (reported) {
                     EXPECT_EQ(state[i], newState[i]) << operation.name << " said it succeeded at write "
                                                      << failAt << " but table " << i << " kept its old rows";
+                }
             }
         }
     }

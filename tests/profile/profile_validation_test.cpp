@@ -150,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                                e.additionalBeds.clear();
                            },
                            {"No Quality management - Description .", "No Additional Beds ."}}),
-    [](const ::testing::TestParamInfo<Case>& info) {
-        QString name = QString::fromLatin1(info.param.name);
+    [](const ::testing::TestParamInfo<Case>& testInfo) {
+        QString name = QString::fromLatin1(testInfo.param.name);
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
         return name.toStdString();
     });

@@ -72,7 +72,9 @@ TEST(DisplayOnlyScripts, WriteTheProcessorsRowsBackUnchanged)
         const QString table = scriptChapter(chapter).table;
         const std::vector<QStringList> before = storedRows(*hospital, table, year);
         const std::vector<QStringList> otherYear = storedRows(*hospital, table, year - 1);
-        if (chapter != 6) ASSERT_FALSE(before.empty()) << "chapter " << chapter;
+        if (chapter != 6) {
+            ASSERT_FALSE(before.empty()) << "chapter " << chapter;
+        }
         common::MemoryLog runLog;
         EXPECT_EQ(runThroughRunner(*hospital, chapter, year, runLog), int(before.size()))
             << "chapter " << chapter << ": " << runLog.lines.join('\n').toStdString();

@@ -37,10 +37,16 @@ void WorkbenchWindowTest::openWindow(const QString& hospitalCode, const QDate& t
                                     [] { return QStringLiteral("13"); }},
         site);
     window = std::make_unique<ui::frmDOHReports>(
-        *workbench, ui::frmDOHReports::Services{
-                        recorder, &logLines, &classes, QStringLiteral("https://help.example/velmar"),
-                        [this](const QUrl& url) { opened << url; }, [this](int tab) { profileTabs << tab; },
-                        showProcessorScreen});
+        *workbench, ui::frmDOHReports::Services{recorder,
+                                                &logLines,
+                                                &classes,
+                                                QStringLiteral("https://help.example/velmar"),
+                                                [this](const QUrl& url) { opened << url; },
+                                                [this](int tab) { profileTabs << tab; },
+                                                showProcessorScreen,
+                                                {},
+                                                {},
+                                                {}});
     window->load(hospitalCode, today);
     window->show();
 }
