@@ -259,6 +259,9 @@ tsql::Context EmbeddedBackend::translationContext()
     context.tableExists = [this](const QString& schema, const QString& table) {
         return tableExists(schema, table);
     };
+    context.columnType = [this](const QString& schema, const QString& table, const QString& column) {
+        return declaredType(schema, table, column);
+    };
     return context;
 }
 
@@ -398,12 +401,25 @@ QString EmbeddedBackend::columnType(const QString& table, const QString& column)
     QString schema = database.isEmpty() ? defaultDatabase_.toLower() : schemaOf(database);
     if (name.startsWith(QLatin1Char('#'))) schema = QStringLiteral("temp");
     if (schema.isEmpty()) return {};
-    const QString key = schema + QLatin1Char('.') + name.toLower();
+    return declaredType(schema, name, column);
+}
+
+QString EmbeddedBackend::declaredType(const QString& schema, const QString& table, const QString& column)
+{
+    if (schema.isEmpty()) {
+        // The table as SQLite finds it: temp first, then main.
+        for (const QString& candidate : {QStringLiteral("temp"), QStringLiteral("main")}) {
+            const QString type = declaredType(candidate, table, column);
+            if (!type.isEmpty()) return type;
+        }
+        return {};
+    }
+    const QString key = schema.toLower() + QLatin1Char('.') + table.toLower();
     auto it = columnTypes_.find(key);
     if (it == columnTypes_.end()) {
         QHash<QString, QString> types;
         sqlite3_stmt* info = nullptr;
-        const QByteArray sql = QStringLiteral("PRAGMA \"%1\".table_info(\"%2\")").arg(schema, name).toUtf8();
+        const QByteArray sql = QStringLiteral("PRAGMA \"%1\".table_info(\"%2\")").arg(schema, table).toUtf8();
         if (sqlite3_prepare_v2(handle_, sql.constData(), -1, &info, nullptr) == SQLITE_OK) {
             while (sqlite3_step(info) == SQLITE_ROW) {
                 const QString col =
@@ -414,6 +430,8 @@ QString EmbeddedBackend::columnType(const QString& table, const QString& column)
             }
         }
         sqlite3_finalize(info);
+        // A table not (yet) there is asked again next time.
+        if (types.isEmpty()) return {};
         it = columnTypes_.insert(key, types);
     }
     return it->value(column.toLower());

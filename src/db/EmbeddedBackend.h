@@ -50,6 +50,8 @@ private:
     sqlite3_stmt* prepare(const QString& sql);
     bool tableExists(const QString& schema, const QString& table);
     QString columnType(const QString& table, const QString& column);
+    // The declared type of schema.table's column (upper case), empty when there is none.
+    QString declaredType(const QString& schema, const QString& table, const QString& column);
     QString schemaOf(const QString& database) const;
 
     QString folder_;

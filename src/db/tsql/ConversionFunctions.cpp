@@ -131,36 +131,166 @@ void toDate(sqlite3_context* context, int, sqlite3_value** argv)
     dateConversion(context, argv, true);
 }
 
-// tsql_varchar(value, length, style, padded): length -1 for MAX; padded for CHAR(n).
-void toVarchar(sqlite3_context* context, int, sqlite3_value** argv)
+namespace {
+
+// A decimal value at a scale, digits exact: 12.5 at scale 2 is "12.50". With groups, thousands are
+// separated by commas.
+QString fixedText(double value, int scale, bool groups = false)
+{
+    const long double scaledValue = static_cast<long double>(value) * std::pow(10.0L, scale);
+    long long units = std::llround(static_cast<double>(scaledValue));
+    const bool negative = units < 0;
+    if (negative) units = -units;
+    QString digits = QString::number(units);
+    if (digits.size() <= scale) digits = QString(scale - digits.size() + 1, QLatin1Char('0')) + digits;
+    QString whole = digits.left(digits.size() - scale);
+    if (groups) {
+        for (qsizetype k = whole.size() - 3; k > 0; k -= 3)
+            whole.insert(k, QLatin1Char(','));
+    }
+    QString text = whole;
+    if (scale > 0) text += QLatin1Char('.') + digits.right(scale);
+    return negative ? QLatin1Char('-') + text : text;
+}
+
+// A float as SQL Server writes it without a style: six significant digits, exponents of three.
+QString floatText(double value)
+{
+    QString text = QString::asprintf("%.6g", value);
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    if (e >= 0) {
+        const QChar sign = text.at(e + 1);
+        QString exponent = text.mid(e + 2);
+        while (exponent.size() < 3)
+            exponent.prepend(QLatin1Char('0'));
+        text = text.left(e + 1) + sign + exponent;
+    }
+    return text;
+}
+
+// Source kinds the translation passes (see conversionKind()).
+enum SourceKind {
+    Unknown = 0,
+    TextKind = 1,
+    DatetimeKind = 2,
+    IntKind = 3,
+    MoneyKind = 4,
+    FloatKind = 5,
+    BitKind = 6,
+    DecimalKind = 100
+};
+
+} // namespace
+
+namespace {
+
+// tsql_varchar's text of a value whose type the translation does not know: numbers as they are,
+// texts that hold dates formatted when a style is given.
+bool untypedText(sqlite3_context* context, sqlite3_value** argv, QString& text)
+{
+    if (values::isNumber(argv[0])) {
+        text = numberText(argv[0]);
+        return true;
+    }
+    text = values::text(argv[0]);
+    if (!values::isNull(argv[2])) {
+        // A style only formats dates; other texts pass unchanged, as in SQL Server.
+        if (const auto date = common::sqldate::parse(text)) {
+            const int style = sqlite3_value_int(argv[2]);
+            const QString formatted = formatDate(*date, style);
+            if (formatted.isEmpty()) {
+                values::resultError(context,
+                                    QStringLiteral("%1 is not a valid style number when converting from "
+                                                   "datetime to a character string.")
+                                        .arg(style));
+                return false;
+            }
+            text = formatted;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// tsql_varchar(value, length, style, padded[, source kind]): length -1 for MAX; padded for CHAR(n);
+// the kind of the source as the translation typed it (0 when it could not).
+void toVarchar(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     if (values::isNull(argv[0])) {
         sqlite3_result_null(context);
         return;
     }
     const int length = sqlite3_value_int(argv[1]);
+    const int kind = argc > 4 ? sqlite3_value_int(argv[4]) : Unknown;
+    const bool styled = !values::isNull(argv[2]);
+    const int style = styled ? sqlite3_value_int(argv[2]) : 0;
     QString text;
-    if (values::isNumber(argv[0])) {
-        text = numberText(argv[0]);
-    } else {
+    bool numeric = false;     // too long: an error
+    bool wholeNumber = false; // too long: "*"
+    switch (kind) {
+    case TextKind:
         text = values::text(argv[0]);
-        if (!values::isNull(argv[2])) {
-            // A style only formats dates; other texts pass unchanged, as in SQL Server.
-            if (const auto date = common::sqldate::parse(text)) {
-                const int style = sqlite3_value_int(argv[2]);
-                const QString formatted = formatDate(*date, style);
-                if (formatted.isEmpty()) {
-                    values::resultError(context,
-                                        QStringLiteral("%1 is not a valid style number when converting from "
-                                                       "datetime to a character string.")
-                                            .arg(style));
-                    return;
-                }
-                text = formatted;
-            }
+        break;
+    case DatetimeKind: {
+        std::optional<QDateTime> date;
+        if (values::isNumber(argv[0])) {
+            bool ok = true;
+            date = values::date(context, argv[0], ok);
+        } else {
+            text = values::text(argv[0]);
+            date = text.trimmed().isEmpty() ? common::sqldate::dayZero() : common::sqldate::parse(text);
+        }
+        // A stored value that is no date (old data a datetime column could not hold) passes as
+        // it stands, so that ISDATE() and the like can find it.
+        if (!date) break;
+        text = formatDate(*date, style);
+        if (text.isEmpty()) {
+            values::resultError(context, QStringLiteral("%1 is not a valid style number when converting from "
+                                                        "datetime to a character string.")
+                                             .arg(style));
+            return;
+        }
+        break;
+    }
+    case IntKind:
+    case BitKind:
+        wholeNumber = true;
+        text = QString::number(static_cast<qint64>(std::llround(sqlite3_value_double(argv[0]))));
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+            text = QString::number(sqlite3_value_int64(argv[0]));
+        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) text = values::text(argv[0]).trimmed();
+        break;
+    case MoneyKind:
+        numeric = true;
+        // Style 0: two decimals; 1: with commas; 2: four decimals.
+        text = fixedText(sqlite3_value_double(argv[0]), style == 2 ? 4 : 2, style == 1);
+        break;
+    case FloatKind:
+        numeric = true;
+        text = floatText(sqlite3_value_double(argv[0]));
+        break;
+    default:
+        if (kind >= DecimalKind) {
+            numeric = true;
+            text = fixedText(sqlite3_value_double(argv[0]), kind - DecimalKind);
+        } else if (!untypedText(context, argv, text)) {
+            return;
+        }
+        break;
+    }
+    if (length >= 0 && text.size() > length) {
+        if (wholeNumber) {
+            text = QStringLiteral("*");
+        } else if (numeric) {
+            values::resultError(
+                context,
+                QStringLiteral("Arithmetic overflow error converting numeric to data type varchar."));
+            return;
+        } else {
+            text.truncate(length);
         }
     }
-    if (length >= 0 && text.size() > length) text.truncate(length);
     if (length >= 0 && sqlite3_value_int(argv[3]) != 0 && text.size() < length) {
         text += QString(length - text.size(), QLatin1Char(' '));
     }

@@ -4,6 +4,8 @@
 #include "db/tsql/FunctionSet.h"
 #include "db/tsql/SqlValues.h"
 
+#include <cmath>
+
 namespace db::tsql::functions {
 
 namespace {
@@ -138,6 +140,43 @@ void dateAdd(sqlite3_context* context, int, sqlite3_value** argv)
     if (!result.isValid() || result.date().year() < 1753 || result.date().year() > 9999) {
         values::resultError(context,
                             QStringLiteral("Adding a value to a 'datetime' column caused an overflow."));
+        return;
+    }
+    values::resultText(context, toIso(result));
+}
+
+// tsql_dayadd(date, days): datetime + number, the number counting days (fractions are the time
+// of day).
+void dayAdd(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (values::isNull(argv[0]) || values::isNull(argv[1])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    double days = 0;
+    if (values::isNumber(argv[1])) {
+        days = sqlite3_value_double(argv[1]);
+    } else {
+        const auto number = values::number(values::text(argv[1]));
+        if (!number) {
+            values::resultError(context,
+                                QStringLiteral("Conversion failed when converting date and/or time from "
+                                               "character string."));
+            return;
+        }
+        days = *number;
+    }
+    bool ok = true;
+    const auto value = values::date(context, argv[0], ok);
+    if (!ok) return;
+    if (!value) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QDateTime result = value->addMSecs(static_cast<qint64>(std::llround(days * 86400000.0)));
+    if (!result.isValid() || result.date().year() < 1753 || result.date().year() > 9999) {
+        values::resultError(context, QStringLiteral("Arithmetic overflow error converting expression to data "
+                                                    "type datetime."));
         return;
     }
     values::resultText(context, toIso(result));

@@ -1,5 +1,6 @@
 // Function calls: T-SQL functions become SQLite built-ins or the functions registered by
 // registerFunctions(); CAST and CONVERT go through conversion functions that fail like SQL Server.
+#include "common/SqlDate.h"
 #include "db/Error.h"
 #include "db/tsql/Keywords.h"
 #include "db/tsql/Rewriter.h"
@@ -162,6 +163,53 @@ size_t Rewriter::functionCall(SqlText& out, size_t i, size_t end)
         out.add(QStringLiteral(")"));
     };
 
+    if (name == QLatin1String("ISNULL")) {
+        // The result has the type and size of the first argument: the second is converted to it.
+        SqlType first;
+        SqlType second;
+        try {
+            first = typeOf(args[0].first, args[0].second);
+            second = typeOf(args[1].first, args[1].second);
+        } catch (const Error&) {
+        }
+        const bool convert = first.known() && second.known() && !first.is(SqlType::Kind::Null) &&
+                             !second.is(SqlType::Kind::Null) &&
+                             (first.kind != second.kind ||
+                              (first.is(SqlType::Kind::Text) && first.length >= 0 &&
+                               (second.length < 0 || second.length > first.length)) ||
+                              (first.is(SqlType::Kind::Decimal) && second.scale > first.scale));
+        if (convert) {
+            out.openCall(QStringLiteral("IFNULL"));
+            appendArgument(out, args[0]);
+            out.add(QStringLiteral(","));
+            SqlText value;
+            appendArgument(value, args[1]);
+            if (first.is(SqlType::Kind::Datetime) && args[1].second == args[1].first + 1 &&
+                t_[args[1].first].is(Token::Type::String)) {
+                dateLiteral(out, args[1].first);
+            } else {
+                convertText(out, value.text(), second, first);
+            }
+            out.add(QStringLiteral(")"));
+            return close + 1;
+        }
+    }
+    if (name == QLatin1String("SUM") && !t_[args[0].first].isWord("DISTINCT")) {
+        // Exact numbers are summed exactly, as scaled integers.
+        SqlType type;
+        try {
+            type = typeOf(args[0].first, args[0].second);
+        } catch (const Error&) {
+        }
+        if (type.exact()) {
+            out.openCall(QStringLiteral("tsql_decsum"));
+            appendArgument(out, args[0]);
+            out.add(QStringLiteral(","));
+            out.add(QString::number(type.scale));
+            out.add(QStringLiteral(")"));
+            return close + 1;
+        }
+    }
     if (renamedFunctions().contains(name)) {
         out.openCall(renamedFunctions().value(name));
         if (!args.empty()) appendArgument(out, args[0]);
@@ -237,9 +285,26 @@ void Rewriter::conversion(SqlText& out, const TypeName& type, std::pair<size_t, 
         }
         out.add(QStringLiteral(")"));
     };
-    const QString styleText = style ? clause(style->first, style->second) : QStringLiteral("NULL");
+    QString styleText = style ? clause(style->first, style->second) : QStringLiteral("NULL");
+    SqlType source;
+    try {
+        source = typeOf(value.first, value.second);
+    } catch (const Error&) {
+    }
+    const bool literal = value.second == value.first + 1 && t_[value.first].is(Token::Type::String);
+    const bool monthFirst = !style || styleText == QLatin1String("101") || styleText == QLatin1String("1") ||
+                            styleText == QLatin1String("NULL");
     if (t == QLatin1String("DATETIME") || t == QLatin1String("SMALLDATETIME") ||
         t == QLatin1String("DATETIME2")) {
+        if (literal && monthFirst && common::sqldate::parse(t_[value.first].text)) {
+            // A date text known when translating is written in the stored form.
+            out.openCall(QStringLiteral("tsql_datetime"));
+            dateLiteral(out, value.first);
+            out.add(QStringLiteral(","));
+            out.add(styleText);
+            out.add(QStringLiteral(")"));
+            return;
+        }
         finish(QStringLiteral("tsql_datetime"), {styleText});
     } else if (t == QLatin1String("DATE")) {
         finish(QStringLiteral("tsql_date"), {styleText});
@@ -251,8 +316,11 @@ void Rewriter::conversion(SqlText& out, const TypeName& type, std::pair<size_t, 
                                                                     : type.arguments.first();
         }
         const bool padded = t == QLatin1String("CHAR") || t == QLatin1String("NCHAR");
+        // A style formats dates, money and floats only; a text keeps its characters.
+        if (source.is(SqlType::Kind::Text)) styleText = QStringLiteral("NULL");
         finish(QStringLiteral("tsql_varchar"),
-               {length, styleText, padded ? QStringLiteral("1") : QStringLiteral("0")});
+               {length, styleText, padded ? QStringLiteral("1") : QStringLiteral("0"),
+                QString::number(conversionKind(source))});
     } else if (t == QLatin1String("INT") || t == QLatin1String("INTEGER") || t == QLatin1String("BIGINT") ||
                t == QLatin1String("SMALLINT") || t == QLatin1String("TINYINT")) {
         finish(QStringLiteral("tsql_int"),

@@ -298,17 +298,11 @@ size_t Rewriter::nameReference(SqlText& out, size_t i, size_t end)
 
 void Rewriter::stringLiteral(SqlText& out, size_t i)
 {
-    const Token& token = t_[i];
-    // Dates written month first ('12/31/2023 23:59:59.000') become the stored ISO form so that
-    // they compare with stored dates as text.
-    if (common::sqldate::isSlashDate(token.text)) {
-        out.add(tsql::stringLiteral(common::sqldate::toIso(*common::sqldate::parse(token.text))));
-        return;
-    }
-    // Every other text literal carries SQL Server's comparison rule (case-insensitive, trailing
-    // blanks ignored): SQLite uses an explicit COLLATE of either operand, so 'abc' = 'ABC ' and
-    // UPPER(x) = 'abc' compare like SQL Server even when no column takes part.
-    out.add(tsql::stringLiteral(token.text));
+    // A text literal carries SQL Server's comparison rule (case-insensitive, trailing blanks
+    // ignored): SQLite uses an explicit COLLATE of either operand, so 'abc' = 'ABC ' and
+    // UPPER(x) = 'abc' compare like SQL Server even when no column takes part. Where it meets a
+    // datetime the typed rewrite has already made it a date.
+    out.add(tsql::stringLiteral(t_[i].text));
     out.add(QStringLiteral("COLLATE NOCASE"));
 }
 
@@ -319,15 +313,25 @@ QString Rewriter::clause(size_t begin, size_t end)
     return out.text();
 }
 
-void Rewriter::clause(SqlText& out, size_t begin, size_t end, bool expectTable)
+void Rewriter::clauseTokens(SqlText& out, size_t begin, size_t end, bool expectTable, bool typed)
 {
     bool inFromList = expectTable;
+    // At the start of an operand or predicate the typed rewrite may take the whole of it.
+    bool segmentStart = typed;
     size_t i = begin;
     while (i < end) {
         if (expectTable) {
             i = tableReference(out, i, end);
             expectTable = false;
             continue;
+        }
+        if (segmentStart) {
+            segmentStart = false;
+            const size_t segment = segmentEnd(i, end);
+            if (segment > i && typedSegment(out, i, segment)) {
+                i = segment;
+                continue;
+            }
         }
         const Token& token = t_[i];
         switch (token.type) {
@@ -411,6 +415,13 @@ void Rewriter::clause(SqlText& out, size_t begin, size_t end, bool expectTable)
             if (isReserved(token.text) || upper == QLatin1String("NULL") || upper == QLatin1String("IS")) {
                 out.add(token.text);
                 ++i;
+                static const char* const operandStarts[] = {"AND",  "OR",   "NOT",  "WHERE", "ON", "HAVING",
+                                                            "WHEN", "THEN", "ELSE", "CASE",  "BY"};
+                for (const char* word : operandStarts) {
+                    if (upper == QLatin1String(word))
+                        segmentStart = !inFromList || upper == QLatin1String("ON");
+                }
+                if (upper == QLatin1String("ON") || upper == QLatin1String("WHERE")) inFromList = false;
                 continue;
             }
             i = nameReference(out, i, end);
@@ -451,7 +462,10 @@ void Rewriter::clause(SqlText& out, size_t begin, size_t end, bool expectTable)
         }
         if (token.isSymbol(",")) {
             out.add(QStringLiteral(","));
-            if (inFromList) expectTable = true;
+            if (inFromList)
+                expectTable = true;
+            else
+                segmentStart = true;
             ++i;
             continue;
         }

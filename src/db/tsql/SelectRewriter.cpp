@@ -4,6 +4,8 @@
 #include "db/tsql/Keywords.h"
 #include "db/tsql/Rewriter.h"
 
+#include <optional>
+
 namespace db::tsql {
 
 QString Rewriter::select(size_t begin, size_t end, SelectInto* into)
@@ -100,6 +102,13 @@ QString Rewriter::selectMember(size_t begin, size_t end, SelectInto* into, QStri
     for (const char* word : {"INTO", "FROM", "WHERE", "GROUP", "HAVING", "ORDER"}) {
         listEnd = std::min(listEnd, findWord(i, end, word));
     }
+    // The tables of the FROM list type the columns every clause names.
+    const size_t fromAt = findWord(listEnd, end, "FROM");
+    size_t fromEnd = end;
+    for (const char* word : {"WHERE", "GROUP", "HAVING", "ORDER"})
+        fromEnd = std::min(fromEnd, findWord(fromAt, end, word));
+    std::optional<ScopeGuard> scope;
+    if (fromAt < end) scope.emplace(pushScope(fromAt + 1, fromEnd));
     selectList(out, i, listEnd);
     size_t rest = listEnd;
     if (listEnd < end && t_[listEnd].isWord("INTO")) {
@@ -110,6 +119,7 @@ QString Rewriter::selectMember(size_t begin, size_t end, SelectInto* into, QStri
         const QualifiedName target = readName(listEnd + 1, end);
         into->present = true;
         into->table = tableName(target, true);
+        into->ref = table(target, true);
         rest = target.end;
     }
     clause(out, rest, end);

@@ -1,9 +1,23 @@
 #include "db/tsql/Statements.h"
 
+#include "common/SqlDate.h"
 #include "db/Error.h"
 #include "db/tsql/Keywords.h"
 
 namespace db::tsql {
+
+namespace {
+
+// The unquoted name of a table reference.
+QString updatedTableName(const TableRef& table)
+{
+    QString name = table.table;
+    if (name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+        name = name.mid(1, name.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    return name;
+}
+
+} // namespace
 
 Step Statements::sqlStep(const QString& sql)
 {
@@ -92,8 +106,10 @@ Step Statements::selectStatement(size_t begin, size_t end)
 {
     SelectInto into;
     const QString select = r_.select(begin, end, &into);
-    if (into.present)
+    if (into.present) {
+        r_.declareTable(into.ref, r_.selectColumns(begin, end));
         return sqlStep(QStringLiteral("CREATE TABLE ") + into.table + QStringLiteral(" AS ") + select);
+    }
     return sqlStep(select);
 }
 
@@ -111,7 +127,9 @@ Step Statements::insert(size_t begin, size_t end)
     SqlText out;
     out.add(QStringLiteral("INSERT INTO"));
     out.add(r_.tableName(target));
+    const TableRef targetTable = r_.table(target);
     i = skipHints(target.end, end);
+    std::vector<SqlType> columnTypes; // of the listed columns, in order
     if (i < end && t_[i].isSymbol("(") && !(i + 1 < end && t_[i + 1].isWord("SELECT"))) {
         const size_t close = r_.matching(i);
         QStringList columns;
@@ -122,6 +140,7 @@ Step Statements::insert(size_t begin, size_t end)
             if (column.end != e)
                 throw Error(QStringLiteral("Incorrect syntax near '%1'.").arg(t_[column.end].text), r_.sql());
             columns << quotedName(column.parts.last());
+            columnTypes.push_back(r_.columnType(targetTable, target.parts.last(), column.parts.last()));
         }
         out.add(QStringLiteral("(") + columns.join(QStringLiteral(", ")) + QStringLiteral(")"));
         i = close + 1;
@@ -129,8 +148,33 @@ Step Statements::insert(size_t begin, size_t end)
     if (i >= end)
         throw Error(QStringLiteral("Incorrect syntax near the end of the INSERT statement."), r_.sql());
     if (t_[i].isWord("VALUES")) {
+        // Each value is stored as its column's type: date texts become dates, and so on.
         out.add(QStringLiteral("VALUES"));
-        r_.clause(out, i + 1, end);
+        bool firstRow = true;
+        for (const auto& [rb, re] : r_.splitList(i + 1, end)) {
+            if (!t_[rb].isSymbol("(") || r_.matching(rb) + 1 != re) {
+                throw Error(QStringLiteral("Incorrect syntax near 'VALUES'."), r_.sql());
+            }
+            if (!firstRow) out.add(QStringLiteral(","));
+            firstRow = false;
+            out.add(QStringLiteral("("));
+            const auto items = r_.splitList(rb + 1, re - 1);
+            for (size_t n = 0; n < items.size(); ++n) {
+                if (n > 0) out.add(QStringLiteral(","));
+                const SqlType type = n < columnTypes.size() ? columnTypes[n] : SqlType();
+                const auto [b, e] = items[n];
+                if (!type.known() && e == b + 1 && t_[b].is(Token::Type::String) &&
+                    common::sqldate::isSlashDate(t_[b].text)) {
+                    // A column of unknown type: a month-first date text is taken as a date.
+                    out.add(tsql::stringLiteral(common::sqldate::toIso(*common::sqldate::parse(t_[b].text))));
+                } else if (type.known() && !type.is(SqlType::Kind::Null)) {
+                    r_.coerced(out, b, e, type);
+                } else {
+                    r_.clause(out, b, e);
+                }
+            }
+            out.add(QStringLiteral(")"));
+        }
     } else if (t_[i].isWord("SELECT") || t_[i].isSymbol("(")) {
         out.add(r_.select(i, end));
     } else if (t_[i].isWord("DEFAULT") && i + 1 < end && t_[i + 1].isWord("VALUES") && i + 2 == end) {
@@ -248,6 +292,14 @@ Step Statements::update(size_t begin, size_t end)
     } else {
         updated = r_.table(target);
     }
+    const QString updatedName = updatedTableName(updated);
+
+    // The updated table and the FROM list type the columns the statement names.
+    std::optional<Rewriter::ScopeGuard> scope;
+    if (fromAt < end)
+        scope.emplace(r_.pushScope(fromAt + 1, whereAt));
+    else
+        scope.emplace(r_.pushTable(updated, target.parts.last(), QString()));
 
     SqlText out;
     out.add(QStringLiteral("UPDATE"));
@@ -272,7 +324,11 @@ Step Statements::update(size_t begin, size_t end)
         firstAssignment = false;
         out.add(quotedName(column.parts.last()));
         out.add(QStringLiteral("="));
-        r_.clause(out, column.end + 1, e);
+        const SqlType type = r_.columnType(updated, updatedName, column.parts.last());
+        if (type.known() && !type.is(SqlType::Kind::Null))
+            r_.coerced(out, column.end + 1, e, type);
+        else
+            r_.clause(out, column.end + 1, e);
     }
     if (!others.isEmpty()) {
         if (limit) r_.fail(QStringLiteral("UPDATE TOP with FROM"));
@@ -343,6 +399,7 @@ Step Statements::remove(size_t begin, size_t end)
         out.add(QStringLiteral("AS"));
         out.add(quotedName(alias));
     }
+    const auto scope = r_.pushTable(table, updatedTableName(table), alias);
     QString where;
     if (i < end) {
         if (!t_[i].isWord("WHERE"))
