@@ -180,6 +180,27 @@ tsql::Context OdbcBackend::translationContext()
         probe.addBindValue(table);
         return probe.exec() && probe.next();
     };
+    context.columnType = [this](const QString& schema, const QString& table, const QString& column) {
+        // Declared types, read once per table (schema empty: temp first, then main).
+        for (const QString& candidate : schema.isEmpty()
+                                            ? QStringList{QStringLiteral("temp"), QStringLiteral("main")}
+                                            : QStringList{schema}) {
+            const QString key = candidate + QLatin1Char('.') + table;
+            auto it = columnTypes_.find(key);
+            if (it == columnTypes_.end()) {
+                QHash<QString, QString> types;
+                QSqlQuery info(database_);
+                if (info.exec(QStringLiteral("PRAGMA \"%1\".table_info(\"%2\")").arg(candidate, table))) {
+                    while (info.next())
+                        types.insert(info.value(1).toString().toLower(), info.value(2).toString().toUpper());
+                }
+                if (types.isEmpty()) continue;
+                it = columnTypes_.insert(key, types);
+            }
+            return it->value(column);
+        }
+        return QString();
+    };
     return context;
 }
 

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/TranslatedBatch.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 
 namespace db {
@@ -42,6 +43,7 @@ private:
     QString defaultDatabase_;
     QStringList schemas_;
     int timeoutSeconds_ = 0;
+    QHash<QString, QHash<QString, QString>> columnTypes_; // "schema.table" -> column -> declared type
 };
 
 } // namespace db

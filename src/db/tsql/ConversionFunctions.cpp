@@ -415,6 +415,75 @@ void toFloat(sqlite3_context* context, int, sqlite3_value** argv)
     sqlite3_result_double(context, *number);
 }
 
+namespace {
+
+// What SQL Server's ISNUMERIC accepts: a number that converts to at least one numeric type, money
+// included: blanks around it, a sign, a currency symbol, thousands commas, a decimal point, an
+// exponent. So "$1,000.50", "+", "$" and "1e5" are numeric; "", "abc" and "1.2.3" are not.
+bool looksNumeric(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto blanks = [&] {
+        while (i < n && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+            ++i;
+    };
+    const auto currency = [&] {
+        if (i < n && (text.at(i) == QLatin1Char('$') || text.at(i).category() == QChar::Symbol_Currency)) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    const auto sign = [&] {
+        if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    blanks();
+    if (i == n) return false;
+    const bool money = currency();
+    blanks();
+    sign();
+    blanks();
+    if (!money) currency();
+    blanks();
+    bool digits = false;
+    bool point = false;
+    bool comma = false;
+    for (; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            digits = true;
+        } else if (c == QLatin1Char(',') && !point) {
+            comma = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E') ||
+                  text.at(i) == QLatin1Char('d') || text.at(i) == QLatin1Char('D'))) {
+        // An exponent only follows digits, and a float has no commas.
+        if (!digits || comma) return false;
+        ++i;
+        sign();
+        bool exponent = false;
+        while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
+            ++i;
+            exponent = true;
+        }
+        if (!exponent) return false;
+    }
+    blanks();
+    return i == n;
+}
+
+} // namespace
+
 void isNumeric(sqlite3_context* context, int, sqlite3_value** argv)
 {
     if (values::isNull(argv[0])) {
@@ -425,7 +494,7 @@ void isNumeric(sqlite3_context* context, int, sqlite3_value** argv)
         sqlite3_result_int(context, 1);
         return;
     }
-    sqlite3_result_int(context, values::number(values::text(argv[0])) ? 1 : 0);
+    sqlite3_result_int(context, looksNumeric(values::text(argv[0])) ? 1 : 0);
 }
 
 } // namespace db::tsql::functions

@@ -382,10 +382,6 @@ void Rewriter::clauseTokens(SqlText& out, size_t begin, size_t end, bool expectT
                 // Server's rule (a column keeps its own).
                 out.add(QStringLiteral("COLLATE NOCASE"));
             }
-            if (upper == QLatin1String("LIKE") && i + 1 < end && t_[i + 1].is(Token::Type::String) &&
-                t_[i + 1].text.contains(QLatin1Char('['))) {
-                fail(QStringLiteral("LIKE pattern with [ ] character sets"));
-            }
             if (upper == QLatin1String("COLLATE") && i + 1 < end && t_[i + 1].type == Token::Type::Word) {
                 const QString collation = t_[i + 1].text.toUpper();
                 out.add(QStringLiteral("COLLATE"));
