@@ -229,8 +229,11 @@ TEST_F(TypedTranslation, StoredDateTextsAreDates)
     connection->execute(QStringLiteral("CREATE TABLE #d (d datetime, n varchar(10))"));
     connection->execute(QStringLiteral("INSERT INTO #d (d, n) VALUES ('20240229', '02/29/2024')"));
     connection->execute(QStringLiteral("UPDATE #d SET d = DATEADD(day, 1, d), n = n + '!'"));
-    EXPECT_EQ(answer(*connection, QStringLiteral("SELECT d, n, DATEDIFF(day, '2024-01-01', d) FROM #d")),
-              "2024-03-01 00:00:00|02/29/2024!|60");
+    connection->execute(QStringLiteral("INSERT INTO #d (d, n) SELECT '20240305 08:00', 'x' UNION ALL "
+                                       "SELECT CONVERT(varchar(8), d, 112), 'y' FROM #d WHERE n LIKE '%!'"));
+    EXPECT_EQ(answer(*connection,
+                     QStringLiteral("SELECT d, n, DATEDIFF(day, '2024-01-01', d) FROM #d ORDER BY d, n")),
+              "2024-03-01 00:00:00|02/29/2024!|60;2024-03-01 00:00:00|y|60;2024-03-05 08:00:00|x|64");
 }
 
 } // namespace

@@ -124,6 +124,8 @@ public:
     ScopeGuard pushTable(const TableRef& table, const QString& name, const QString& alias);
     // The type of a column of a table (from the batch's own CREATE TABLE, else the database).
     SqlType columnType(const TableRef& table, const QString& name, const QString& column) const;
+    // The column types the next SELECT's values are stored into (INSERT ... SELECT).
+    void setInsertTargets(const std::vector<SqlType>* targets) { insertTargets_ = targets; }
     // CREATE TABLE in this batch: later statements type the table's columns from it.
     void declareTable(const TableRef& table, std::vector<std::pair<QString, SqlType>> columns);
     // The names and types of the columns a SELECT [begin, end) returns.
@@ -173,13 +175,15 @@ private:
     void stringLiteral(SqlText& out, size_t i);
     size_t nameReference(SqlText& out, size_t i, size_t end);
     bool isHintGroup(size_t open, size_t end) const;
-    QString selectMember(size_t begin, size_t end, SelectInto* into, QString* limit);
-    void selectList(SqlText& out, size_t begin, size_t end);
+    QString selectMember(size_t begin, size_t end, SelectInto* into, QString* limit,
+                         const std::vector<SqlType>* targets = nullptr);
+    void selectList(SqlText& out, size_t begin, size_t end, const std::vector<SqlType>* targets = nullptr);
 
     const Tokens& t_;
     const Context& context_;
     const QString& sql_;
     std::vector<std::vector<ScopeTable>> scopes_;
+    const std::vector<SqlType>* insertTargets_ = nullptr; // the next SELECT feeds these columns
     QHash<QString, std::vector<std::pair<QString, SqlType>>> batchTables_; // "schema.table" -> columns
 
 public:

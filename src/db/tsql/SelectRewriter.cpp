@@ -5,6 +5,7 @@
 #include "db/tsql/Rewriter.h"
 
 #include <optional>
+#include <utility>
 
 namespace db::tsql {
 
@@ -12,6 +13,8 @@ QString Rewriter::select(size_t begin, size_t end, SelectInto* into)
 {
     if (begin >= end) throw Error(QStringLiteral("Incorrect syntax: empty query."), sql_);
     if (t_[begin].isWord("WITH")) fail(QStringLiteral("WITH (common table expression)"));
+    // Column types of an INSERT target apply to this SELECT's lists only, not to nested ones.
+    const std::vector<SqlType>* targets = std::exchange(insertTargets_, nullptr);
 
     // Members of a compound SELECT and the operators between them.
     std::vector<std::pair<size_t, size_t>> members;
@@ -37,7 +40,7 @@ QString Rewriter::select(size_t begin, size_t end, SelectInto* into)
 
     if (members.size() == 1) {
         QString limit;
-        QString text = selectMember(begin, end, into, &limit);
+        QString text = selectMember(begin, end, into, &limit, targets);
         if (!limit.isEmpty()) text += QStringLiteral(" LIMIT ") + limit;
         return text;
     }
@@ -51,7 +54,8 @@ QString Rewriter::select(size_t begin, size_t end, SelectInto* into)
     SqlText out;
     for (size_t k = 0; k < members.size(); ++k) {
         QString limit;
-        QString text = selectMember(members[k].first, members[k].second, k == 0 ? into : nullptr, &limit);
+        QString text =
+            selectMember(members[k].first, members[k].second, k == 0 ? into : nullptr, &limit, targets);
         if (!limit.isEmpty()) {
             // LIMIT in SQLite ends the whole compound; a member's own TOP needs its own query.
             text = QStringLiteral("SELECT * FROM (") + text + QStringLiteral(" LIMIT ") + limit +
@@ -64,7 +68,8 @@ QString Rewriter::select(size_t begin, size_t end, SelectInto* into)
     return out.text();
 }
 
-QString Rewriter::selectMember(size_t begin, size_t end, SelectInto* into, QString* limit)
+QString Rewriter::selectMember(size_t begin, size_t end, SelectInto* into, QString* limit,
+                               const std::vector<SqlType>* targets)
 {
     if (begin < end && t_[begin].isSymbol("(") && matching(begin) == end - 1) {
         return QStringLiteral("SELECT * FROM (") + select(begin + 1, end - 1) + QStringLiteral(")");
@@ -109,7 +114,7 @@ QString Rewriter::selectMember(size_t begin, size_t end, SelectInto* into, QStri
         fromEnd = std::min(fromEnd, findWord(fromAt, end, word));
     std::optional<ScopeGuard> scope;
     if (fromAt < end) scope.emplace(pushScope(fromAt + 1, fromEnd));
-    selectList(out, i, listEnd);
+    selectList(out, i, listEnd, targets);
     size_t rest = listEnd;
     if (listEnd < end && t_[listEnd].isWord("INTO")) {
         if (!into) fail(QStringLiteral("SELECT ... INTO inside another statement"));
@@ -126,12 +131,28 @@ QString Rewriter::selectMember(size_t begin, size_t end, SelectInto* into, QStri
     return out.text();
 }
 
-void Rewriter::selectList(SqlText& out, size_t begin, size_t end)
+void Rewriter::selectList(SqlText& out, size_t begin, size_t end, const std::vector<SqlType>* targets)
 {
     bool first = true;
+    size_t index = 0;
     for (const auto& [b, e] : splitList(begin, end)) {
         if (!first) out.add(QStringLiteral(","));
         first = false;
+        // INSERT ... SELECT: each value is stored as its column's type.
+        const SqlType target = targets && index < targets->size() ? (*targets)[index] : SqlType();
+        ++index;
+        if (target.known() && !target.is(SqlType::Kind::Null) && !t_[b].isSymbol("*")) {
+            size_t exprEnd = e;
+            QString alias;
+            if (b + 2 < e && t_[b + 1].isSymbol("=") && t_[b].isName() &&
+                !(t_[b].is(Token::Type::Word) && isReserved(t_[b].text))) {
+                coerced(out, b + 2, e, target);
+                continue;
+            }
+            if (e - b >= 3 && t_[e - 2].isWord("AS")) exprEnd = e - 2;
+            coerced(out, b, exprEnd, target);
+            continue;
+        }
         // T-SQL's "alias = expression" item (a select item is never a comparison in T-SQL).
         if (b + 2 < e && t_[b + 1].isSymbol("=") &&
             (t_[b].is(Token::Type::QuotedName) || t_[b].is(Token::Type::String) ||

@@ -176,7 +176,9 @@ Step Statements::insert(size_t begin, size_t end)
             out.add(QStringLiteral(")"));
         }
     } else if (t_[i].isWord("SELECT") || t_[i].isSymbol("(")) {
+        r_.setInsertTargets(&columnTypes);
         out.add(r_.select(i, end));
+        r_.setInsertTargets(nullptr);
     } else if (t_[i].isWord("DEFAULT") && i + 1 < end && t_[i + 1].isWord("VALUES") && i + 2 == end) {
         out.add(QStringLiteral("DEFAULT VALUES"));
     } else if (t_[i].isWord("EXEC") || t_[i].isWord("EXECUTE")) {
