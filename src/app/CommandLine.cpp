@@ -5,6 +5,7 @@
 #include "app/ConfigCommands.h"
 #include "app/DemoCommand.h"
 #include "app/Gui.h"
+#include "app/SqlCommand.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -31,6 +32,7 @@ const std::vector<Command>& commands()
         {"annual", "compute, show or export the annual report's chapters for a year", &runAnnualCommand},
         {"scripts", "regenerate the chapter scripts of the site folder from their templates",
          &runScriptsCommand},
+        {"sql", "run a T-SQL text and print its result sets, or show its SQLite translation", &runSqlCommand},
     };
     return table;
 }

@@ -358,6 +358,22 @@ std::unique_ptr<RowSource> EmbeddedBackend::runOne(const QString& sql, const QVa
 
 std::unique_ptr<RowSource> EmbeddedBackend::run(const QString& sql, const QVariantList& parameters)
 {
+    return runBatch(sql, parameters, nullptr);
+}
+
+void EmbeddedBackend::runEach(const QString& sql, const std::function<void(RowSource&)>& each)
+{
+    runBatch(sql, {}, &each);
+}
+
+std::vector<tsql::Step> EmbeddedBackend::translate(const QString& sql)
+{
+    return tsql::translate(sql, translationContext());
+}
+
+std::unique_ptr<RowSource> EmbeddedBackend::runBatch(const QString& sql, const QVariantList& parameters,
+                                                     const std::function<void(RowSource&)>* each)
+{
     const QString key = defaultDatabase_ + QChar(0x1f) + sql;
     std::shared_ptr<const std::vector<tsql::Step>> steps = translations_.value(key);
     if (!steps) {
@@ -368,7 +384,7 @@ std::unique_ptr<RowSource> EmbeddedBackend::run(const QString& sql, const QVaria
     clock_.start();
     timing_ = true;
     try {
-        auto rows = runTranslated(*steps, parameters, *this, *connection_);
+        auto rows = runTranslated(*steps, parameters, *this, *connection_, each);
         timing_ = false;
         return rows;
     } catch (const Error& e) {

@@ -219,6 +219,25 @@ std::unique_ptr<RowSource> OdbcBackend::run(const QString& sql, const QVariantLi
     }
 }
 
+void OdbcBackend::runEach(const QString& sql, const std::function<void(RowSource&)>& each)
+{
+    if (!settings_.translate) {
+        Backend::runEach(sql, each);
+        return;
+    }
+    try {
+        runTranslated(tsql::translate(sql, translationContext()), {}, *this, *connection_, &each);
+    } catch (const Error& e) {
+        throw Error(e.description(), sql);
+    }
+}
+
+std::vector<tsql::Step> OdbcBackend::translate(const QString& sql)
+{
+    if (!settings_.translate) return Backend::translate(sql);
+    return tsql::translate(sql, translationContext());
+}
+
 void OdbcBackend::begin()
 {
     if (!database_.transaction()) throw Error(errorText(database_.lastError()));

@@ -20,6 +20,8 @@ public:
     ~OdbcBackend() override;
 
     std::unique_ptr<RowSource> run(const QString& sql, const QVariantList& parameters) override;
+    void runEach(const QString& sql, const std::function<void(RowSource&)>& each) override;
+    std::vector<tsql::Step> translate(const QString& sql) override;
     QString defaultDatabase() const override { return defaultDatabase_; }
     void setDefaultDatabase(const QString& database) override;
     void setCommandTimeout(int seconds) override { timeoutSeconds_ = seconds; }
