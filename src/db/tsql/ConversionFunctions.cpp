@@ -1,10 +1,12 @@
 // CAST / CONVERT targets. Each conversion fails where SQL Server's fails instead of yielding
 // SQLite's silent 0 or NULL, and dates stay ISO texts (never SQLite's numeric CAST).
 #include "common/SqlDate.h"
+#include "db/tsql/DateStamp.h"
 #include "db/tsql/FunctionSet.h"
 #include "db/tsql/SqlValues.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace db::tsql::functions {
 
@@ -16,85 +18,89 @@ QString numberText(sqlite3_value* value)
     return QString::number(sqlite3_value_double(value), 'g', 15);
 }
 
-// A date in one of CONVERT's text styles; empty when the style is unknown.
-QString formatDate(const QDateTime& value, int style)
+// A date in one of CONVERT's text styles, written into buffer (at least 40 bytes); returns the
+// length, or -1 when the style is unknown.
+int formatDate(char* buffer, const stamps::Stamp& stamp, int style)
 {
-    const QDate d = value.date();
-    const QTime t = value.time();
-    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-    const QString yyyy = QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
-    const QString yy = two(d.year() % 100);
-    const QString mm = two(d.month());
-    const QString dd = two(d.day());
-    const QString time =
-        two(t.hour()) + QLatin1Char(':') + two(t.minute()) + QLatin1Char(':') + two(t.second());
-    const QString ms = QStringLiteral("%1").arg(t.msec(), 3, 10, QLatin1Char('0'));
+    const auto c = stamps::civil(stamp.day);
+    const int seconds = stamp.ms / 1000;
+    const int h = seconds / 3600;
+    const int mi = seconds / 60 % 60;
+    const int s = seconds % 60;
+    const int ms = stamp.ms % 1000;
+    const int yy = c.year % 100;
     switch (style) {
     case 0:
     case 100: {
         static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-        const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-        return QStringLiteral("%1 %2 %3 %4:%5%6")
-            .arg(QLatin1String(months[d.month() - 1]))
-            .arg(d.day(), 2, 10, QLatin1Char(' '))
-            .arg(yyyy)
-            .arg(hour12, 2, 10, QLatin1Char(' '))
-            .arg(two(t.minute()))
-            .arg(t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+        const int hour12 = h % 12 == 0 ? 12 : h % 12;
+        return std::snprintf(buffer, 40, "%s %2d %04d %2d:%02d%s", months[c.month - 1], c.day, c.year, hour12,
+                             mi, h < 12 ? "AM" : "PM");
     }
     case 1:
-        return mm + QLatin1Char('/') + dd + QLatin1Char('/') + yy;
+        return std::snprintf(buffer, 40, "%02d/%02d/%02d", c.month, c.day, yy);
     case 101:
-        return mm + QLatin1Char('/') + dd + QLatin1Char('/') + yyyy;
+        return std::snprintf(buffer, 40, "%02d/%02d/%04d", c.month, c.day, c.year);
     case 2:
-        return yy + QLatin1Char('.') + mm + QLatin1Char('.') + dd;
+        return std::snprintf(buffer, 40, "%02d.%02d.%02d", yy, c.month, c.day);
     case 102:
-        return yyyy + QLatin1Char('.') + mm + QLatin1Char('.') + dd;
+        return std::snprintf(buffer, 40, "%04d.%02d.%02d", c.year, c.month, c.day);
     case 3:
-        return dd + QLatin1Char('/') + mm + QLatin1Char('/') + yy;
+        return std::snprintf(buffer, 40, "%02d/%02d/%02d", c.day, c.month, yy);
     case 103:
-        return dd + QLatin1Char('/') + mm + QLatin1Char('/') + yyyy;
+        return std::snprintf(buffer, 40, "%02d/%02d/%04d", c.day, c.month, c.year);
     case 4:
-        return dd + QLatin1Char('.') + mm + QLatin1Char('.') + yy;
+        return std::snprintf(buffer, 40, "%02d.%02d.%02d", c.day, c.month, yy);
     case 104:
-        return dd + QLatin1Char('.') + mm + QLatin1Char('.') + yyyy;
+        return std::snprintf(buffer, 40, "%02d.%02d.%04d", c.day, c.month, c.year);
     case 5:
-        return dd + QLatin1Char('-') + mm + QLatin1Char('-') + yy;
+        return std::snprintf(buffer, 40, "%02d-%02d-%02d", c.day, c.month, yy);
     case 105:
-        return dd + QLatin1Char('-') + mm + QLatin1Char('-') + yyyy;
+        return std::snprintf(buffer, 40, "%02d-%02d-%04d", c.day, c.month, c.year);
     case 8:
     case 108:
-        return time;
+        return std::snprintf(buffer, 40, "%02d:%02d:%02d", h, mi, s);
     case 10:
-        return mm + QLatin1Char('-') + dd + QLatin1Char('-') + yy;
+        return std::snprintf(buffer, 40, "%02d-%02d-%02d", c.month, c.day, yy);
     case 110:
-        return mm + QLatin1Char('-') + dd + QLatin1Char('-') + yyyy;
+        return std::snprintf(buffer, 40, "%02d-%02d-%04d", c.month, c.day, c.year);
     case 11:
-        return yy + QLatin1Char('/') + mm + QLatin1Char('/') + dd;
+        return std::snprintf(buffer, 40, "%02d/%02d/%02d", yy, c.month, c.day);
     case 111:
-        return yyyy + QLatin1Char('/') + mm + QLatin1Char('/') + dd;
+        return std::snprintf(buffer, 40, "%04d/%02d/%02d", c.year, c.month, c.day);
     case 12:
-        return yy + mm + dd;
+        return std::snprintf(buffer, 40, "%02d%02d%02d", yy, c.month, c.day);
     case 112:
-        return yyyy + mm + dd;
+        return std::snprintf(buffer, 40, "%04d%02d%02d", c.year, c.month, c.day);
     case 20:
     case 120:
-        return yyyy + QLatin1Char('-') + mm + QLatin1Char('-') + dd + QLatin1Char(' ') + time;
+        return std::snprintf(buffer, 40, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, h, mi, s);
     case 21:
     case 121:
-        return yyyy + QLatin1Char('-') + mm + QLatin1Char('-') + dd + QLatin1Char(' ') + time +
-               QLatin1Char('.') + ms;
+        return std::snprintf(buffer, 40, "%04d-%02d-%02d %02d:%02d:%02d.%03d", c.year, c.month, c.day, h, mi,
+                             s, ms);
     case 23:
-        return yyyy + QLatin1Char('-') + mm + QLatin1Char('-') + dd;
-    case 126: {
-        QString text = yyyy + QLatin1Char('-') + mm + QLatin1Char('-') + dd + QLatin1Char('T') + time;
-        if (t.msec() != 0) text += QLatin1Char('.') + ms;
-        return text;
-    }
+        return std::snprintf(buffer, 40, "%04d-%02d-%02d", c.year, c.month, c.day);
+    case 126:
+        if (ms != 0) {
+            return std::snprintf(buffer, 40, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", c.year, c.month, c.day, h,
+                                 mi, s, ms);
+        }
+        return std::snprintf(buffer, 40, "%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day, h, mi, s);
     default:
-        return {};
+        return -1;
     }
+}
+
+QString formatDate(const QDateTime& value, int style)
+{
+    char buffer[40];
+    const QDate d = value.date();
+    const int length = formatDate(
+        buffer, {stamps::dayNumber(d.year(), d.month(), d.day()), value.time().msecsSinceStartOfDay()},
+        style);
+    return length < 0 ? QString() : QString::fromLatin1(buffer, length);
 }
 
 void conversionError(sqlite3_context* context, const QString& value, const char* type)
@@ -109,14 +115,16 @@ void dateConversion(sqlite3_context* context, sqlite3_value** argv, bool dateOnl
     const bool dayFirst =
         !values::isNull(argv[1]) && (sqlite3_value_int(argv[1]) == 103 || sqlite3_value_int(argv[1]) == 3);
     bool ok = true;
-    auto value = values::date(context, argv[0], ok, dayFirst);
+    auto value = stamps::argument(context, argv[0], ok, dayFirst);
     if (!ok) return;
     if (!value) {
         sqlite3_result_null(context);
         return;
     }
-    if (dateOnly) value->setTime(QTime(0, 0));
-    values::resultText(context, common::sqldate::toIso(*value));
+    if (dateOnly) value->ms = 0;
+    stamps::result(context, *value,
+                   "The conversion of a varchar data type to a datetime data type resulted in an "
+                   "out-of-range value.");
 }
 
 } // namespace
@@ -233,18 +241,35 @@ void toVarchar(sqlite3_context* context, int argc, sqlite3_value** argv)
         text = values::text(argv[0]);
         break;
     case DatetimeKind: {
-        std::optional<QDateTime> date;
-        if (values::isNumber(argv[0])) {
+        std::optional<stamps::Stamp> date;
+        stamps::Stamp fast;
+        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT &&
+            stamps::readFast(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]), fast)) {
+            date = fast;
+        } else if (values::isNumber(argv[0])) {
             bool ok = true;
-            date = values::date(context, argv[0], ok);
+            date = stamps::argument(context, argv[0], ok);
         } else {
             text = values::text(argv[0]);
-            date = text.trimmed().isEmpty() ? common::sqldate::dayZero() : common::sqldate::parse(text);
+            const auto parsed =
+                text.trimmed().isEmpty() ? common::sqldate::dayZero() : common::sqldate::parse(text);
+            if (parsed) {
+                const QDate d = parsed->date();
+                date = stamps::Stamp{stamps::dayNumber(d.year(), d.month(), d.day()),
+                                     parsed->time().msecsSinceStartOfDay()};
+            }
         }
         // A stored value that is no date (old data a datetime column could not hold) passes as
         // it stands, so that ISDATE() and the like can find it.
         if (!date) break;
-        text = formatDate(*date, style);
+        char buffer[40];
+        const int formatted = formatDate(buffer, *date, style);
+        if (formatted >= 0 && sqlite3_value_int(argv[3]) == 0 && (length < 0 || formatted <= length)) {
+            // The common case straight from the bytes: no padding, no truncation.
+            sqlite3_result_text(context, buffer, formatted, SQLITE_TRANSIENT);
+            return;
+        }
+        text = formatted < 0 ? QString() : QString::fromLatin1(buffer, formatted);
         if (text.isEmpty()) {
             values::resultError(context, QStringLiteral("%1 is not a valid style number when converting from "
                                                         "datetime to a character string.")

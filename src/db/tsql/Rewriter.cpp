@@ -5,6 +5,8 @@
 #include "db/tsql/Keywords.h"
 #include "db/tsql/Unsupported.h"
 
+#include <QRegularExpression>
+
 namespace db::tsql {
 
 namespace {
@@ -229,7 +231,16 @@ size_t Rewriter::tableReference(SqlText& out, size_t i, size_t end, QString* ali
         const size_t close = matching(i);
         if (i + 1 < close && (t_[i + 1].isWord("SELECT") || t_[i + 1].isSymbol("("))) {
             out.add(QStringLiteral("("));
-            out.add(t_[i + 1].isWord("SELECT") ? select(i + 1, close) : clause(i + 1, close));
+            QString inner = t_[i + 1].isWord("SELECT") ? select(i + 1, close) : clause(i + 1, close);
+            // SQLite merges a derived table into the query that reads it and then computes each of
+            // its columns wherever the outer query names it: an age computed by date functions
+            // and named in thirty SUM(CASE ...) columns is computed thirty times a row. OFFSET 0
+            // keeps the derived table apart, computed once a row.
+            if (t_[i + 1].isWord("SELECT") && hasCostlyColumns(i + 1, close) &&
+                !inner.contains(QRegularExpression(QStringLiteral(R"(\bLIMIT \S+$)")))) {
+                inner += QStringLiteral(" LIMIT -1 OFFSET 0");
+            }
+            out.add(inner);
             out.add(QStringLiteral(")"));
         } else {
             out.add(QStringLiteral("("));
@@ -281,6 +292,29 @@ size_t Rewriter::tableReference(SqlText& out, size_t i, size_t end, QString* ali
         break;
     }
     return i;
+}
+
+bool Rewriter::hasCostlyColumns(size_t begin, size_t end) const
+{
+    // The select list of the derived table's (first) SELECT: a function call, a CASE or a
+    // subquery in it is worth computing once.
+    size_t listEnd = end;
+    for (const char* word :
+         {"INTO", "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "EXCEPT", "INTERSECT"})
+        listEnd = std::min(listEnd, findWord(begin, end, word));
+    for (size_t k = begin + 1; k < listEnd; ++k) {
+        if (t_[k].isWord("CASE")) return true;
+        if (t_[k].isSymbol("(") && k > begin && t_[k - 1].type == Token::Type::Word) {
+            const QString word = t_[k - 1].text.toUpper();
+            // Aggregates already make the derived table stand apart.
+            if (word != QLatin1String("COUNT") && word != QLatin1String("SUM") &&
+                word != QLatin1String("MIN") && word != QLatin1String("MAX") &&
+                word != QLatin1String("AVG") && word != QLatin1String("TOP"))
+                return true;
+        }
+        if (t_[k].isSymbol("(") && k + 1 < listEnd && t_[k + 1].isWord("SELECT")) return true;
+    }
+    return false;
 }
 
 size_t Rewriter::nameReference(SqlText& out, size_t i, size_t end)

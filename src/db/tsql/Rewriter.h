@@ -175,6 +175,7 @@ private:
     void stringLiteral(SqlText& out, size_t i);
     size_t nameReference(SqlText& out, size_t i, size_t end);
     bool isHintGroup(size_t open, size_t end) const;
+    bool hasCostlyColumns(size_t begin, size_t end) const;
     QString selectMember(size_t begin, size_t end, SelectInto* into, QString* limit,
                          const std::vector<SqlType>* targets = nullptr);
     void selectList(SqlText& out, size_t begin, size_t end, const std::vector<SqlType>* targets = nullptr);
