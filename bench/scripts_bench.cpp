@@ -1,7 +1,8 @@
 // Runs every script chapter of the annual report on a year of a (large) demo hospital the way
 // Process runs it (the script from its template with the hospital's configuration, the rows
 // written into its Reports table) and prints its time next to the floor: a plain scan of the rows
-// of every table the script reads, through raw sqlite3 (each value of each row fetched). Then the
+// the script reads, through raw sqlite3 (each value of each row fetched): the year's rows of the
+// tables it filters by a column compared with the year, all rows of the others. Then the
 // same for all script chapters in Process ALL's order. Every figure is the best of two runs.
 //
 //   velmar demo create --data /tmp/velmar-large --size large
@@ -70,11 +71,21 @@ QString templateText(int chapter)
     return annual::decodeScriptBytes(file.readAll());
 }
 
-// The tables (schema."name") a translated script reads.
-QStringList tablesRead(const std::vector<db::tsql::Step>& steps)
+// The tables (schema."name") a translated script reads, and the columns it compares with the
+// first day of the year (the year's rows are the ones it reads of tables that have them).
+struct ScriptReads
+{
+    QStringList tables;
+    QSet<QString> yearColumns; // lower case
+};
+
+ScriptReads readsOf(const std::vector<db::tsql::Step>& steps, const QString& year)
 {
     static const QRegularExpression reference(QStringLiteral(R"(\b([a-z_]+)\."([^"]+)\")"));
-    QStringList tables;
+    const QRegularExpression yearTest(
+        QStringLiteral(R"re("?(\w+)"?\s*(?:>=|>|BETWEEN)\s*(?:tsql_datetime\()?'%1-01-01)re").arg(year),
+        QRegularExpression::CaseInsensitiveOption);
+    ScriptReads reads;
     std::function<void(const std::vector<db::tsql::Step>&)> walk =
         [&](const std::vector<db::tsql::Step>& list) {
             for (const db::tsql::Step& step : list) {
@@ -82,15 +93,17 @@ QStringList tablesRead(const std::vector<db::tsql::Step>& steps)
                     const auto match = it.next();
                     const QString table =
                         match.captured(1) + QStringLiteral(".\"") + match.captured(2) + QLatin1Char('"');
-                    if (match.captured(1) != QLatin1String("reports") && !tables.contains(table))
-                        tables << table;
+                    if (match.captured(1) != QLatin1String("reports") && !reads.tables.contains(table))
+                        reads.tables << table;
                 }
+                for (auto it = yearTest.globalMatch(step.sql); it.hasNext();)
+                    reads.yearColumns.insert(it.next().captured(1).toLower());
                 walk(step.then);
                 walk(step.otherwise);
             }
         };
     walk(steps);
-    return tables;
+    return reads;
 }
 
 // Raw sqlite3 on the data folder's files, every hospital database attached.
@@ -110,36 +123,59 @@ public:
     RawScan(const RawScan&) = delete;
     RawScan& operator=(const RawScan&) = delete;
 
-    // Seconds to read every value of every row of the tables; rows counted.
-    double scan(const QStringList& tables, qint64* rows)
+    // Seconds to read every value of every row the script reads: the year's rows of tables that
+    // have a column it compares with the year, every row of the others; rows counted.
+    double scan(const ScriptReads& reads, const QString& year, qint64* rows)
     {
         QElapsedTimer timer;
         timer.start();
         *rows = 0;
-        for (const QString& table : tables) {
+        for (const QString& table : reads.tables) {
+            QString where;
+            for (const QString& column : columnsOf(table)) {
+                if (reads.yearColumns.contains(column.toLower())) {
+                    where = QStringLiteral(" WHERE \"%1\" >= '%2-01-01' AND \"%1\" < '%3-01-01'")
+                                .arg(column, year, QString::number(year.toInt() + 1));
+                    break;
+                }
+            }
             sqlite3_stmt* statement = nullptr;
             if (sqlite3_prepare_v2(handle_,
-                                   QStringLiteral("SELECT * FROM %1").arg(table).toUtf8().constData(), -1,
-                                   &statement, nullptr) != SQLITE_OK) {
+                                   (QStringLiteral("SELECT * FROM ") + table + where).toUtf8().constData(),
+                                   -1, &statement, nullptr) != SQLITE_OK) {
                 continue;
             }
             const int columns = sqlite3_column_count(statement);
-            qint64 touched = 0;
             while (sqlite3_step(statement) == SQLITE_ROW) {
                 for (int c = 0; c < columns; ++c) {
                     if (sqlite3_column_type(statement, c) == SQLITE_TEXT)
-                        touched += sqlite3_column_bytes(statement, c);
+                        touched_ += sqlite3_column_bytes(statement, c);
                 }
                 ++*rows;
             }
             sqlite3_finalize(statement);
-            if (touched < 0) out() << "";
         }
         return timer.nsecsElapsed() / 1e9;
     }
 
+    QStringList columnsOf(const QString& table)
+    {
+        QStringList names;
+        const qsizetype dot = table.indexOf(QLatin1Char('.'));
+        const QString sql =
+            QStringLiteral("PRAGMA %1.table_info(%2)").arg(table.left(dot), table.mid(dot + 1));
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle_, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
+        }
+        sqlite3_finalize(statement);
+        return names;
+    }
+
 private:
     sqlite3* handle_ = nullptr;
+    qint64 touched_ = 0;
 };
 
 template <typename Work> double bestOfTwo(Work work)
@@ -180,7 +216,7 @@ int main(int argc, char** argv)
         {
             int number;
             annual::ScriptRun run;
-            QStringList tables;
+            ScriptReads reads;
         };
         std::vector<Chapter> chapters;
         for (const annual::ChapterDefinition& d : annual::chapterDefinitions()) {
@@ -191,7 +227,7 @@ int main(int argc, char** argv)
             if (script.trimmed().isEmpty() || !error.isEmpty()) continue;
             connection->setDefaultDatabase(d.database);
             Chapter chapter{d.number, {script, d.database, d.table, year}, {}};
-            chapter.tables = tablesRead(connection->translate(annual::withYear(script, year)));
+            chapter.reads = readsOf(connection->translate(annual::withYear(script, year)), year);
             chapters.push_back(chapter);
         }
 
@@ -204,7 +240,7 @@ int main(int argc, char** argv)
             const double script =
                 bestOfTwo([&] { written = annual::runChapterScript(*connection, log, chapter.run); });
             qint64 rows = 0;
-            const double scan = bestOfTwo([&] { raw.scan(chapter.tables, &rows); });
+            const double scan = bestOfTwo([&] { raw.scan(chapter.reads, year, &rows); });
             scriptsTotal += script;
             scansTotal += scan;
             out() << QStringLiteral("chapter %1: script %2 s, scan %3 s, ratio %4")
@@ -215,7 +251,7 @@ int main(int argc, char** argv)
             out() << QStringLiteral("   (%1 rows written; %2 rows scanned in %3)")
                          .arg(written)
                          .arg(rows)
-                         .arg(chapter.tables.join(QStringLiteral(", ")));
+                         .arg(chapter.reads.tables.join(QStringLiteral(", ")));
             if (written < 0) out() << "  FAILED: " << log.last.left(200);
             out() << "\n" << Qt::flush;
         }

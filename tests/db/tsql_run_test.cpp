@@ -421,9 +421,9 @@ const ErrorCase errorCases[] = {
     {"DROP TABLE Reports.[dbo].[tbHospitalConfig] ",
      "Cannot drop the table 'Reports.[dbo].[tbHospitalConfig]', because it does not exist or you do not have "
      "permission."},
-    {"DECLARE @x int", "The embedded database does not support the T-SQL construct DECLARE."},
-    {"SELECT * FROM tbPatient WHERE IDNum = @id",
-     "The embedded database does not support the T-SQL construct variable @id."},
+    {"DECLARE @t TABLE (a int)",
+     "The embedded database does not support the T-SQL construct table variable @t."},
+    {"SELECT * FROM tbPatient WHERE IDNum = @id", "Must declare the scalar variable \"@id\"."},
     {"SELECT AdmDate + IDNum FROM tbPatient",
      "The embedded database does not support the T-SQL construct datetime + varchar(20) (use DATEADD or "
      "DATEDIFF)."},
@@ -432,7 +432,7 @@ const ErrorCase errorCases[] = {
     {"SELECT PATINDEX('%a%', IDNum) FROM tbPatient",
      "The embedded database does not support the T-SQL construct function PATINDEX."},
     {"WHILE 1 = 1 SELECT 1", "The embedded database does not support the T-SQL construct WHILE."},
-    {"SELECT TOP 10 PERCENT * FROM tbPatient",
+    {"UPDATE TOP (10) PERCENT tbPatient SET HospPlan = 'X'",
      "The embedded database does not support the T-SQL construct TOP ... PERCENT."},
 };
 

@@ -151,6 +151,38 @@ const TypeCase likePatterns[] = {
     {"SELECT COUNT(*) FROM Patient_Data..tbTypeCase WHERE AdmDate LIKE 'Mar%2023%'", "3"},
 };
 
+// Constructs report scripts use: + in the RIGHT('0' + ...) idiom, DATENAME, variables of a batch,
+// DATALENGTH, TOP (n) PERCENT and the catalog views of existence tests.
+const TypeCase constructs[] = {
+    {"SELECT RIGHT('0' + CAST(MONTH(AdmDate) AS varchar(2)), 2) FROM Patient_Data..tbTypeCase WHERE ID = 1",
+     "03"},
+    {"SELECT DATENAME(month, AdmDate), DATENAME(weekday, AdmDate), DATENAME(year, AdmDate) FROM "
+     "Patient_Data..tbTypeCase WHERE ID = 1",
+     "March|Wednesday|2023"},
+    {"DECLARE @from datetime = '20230302' DECLARE @n int SELECT @n = COUNT(*) FROM Patient_Data..tbTypeCase "
+     "WHERE AdmDate >= @from SET @n = @n * 10 SELECT @n, @from",
+     "20|2023-03-02 00:00:00"},
+    {"DECLARE @v varchar(10) SET @v = 'none' SELECT @v = Name FROM Patient_Data..tbTypeCase WHERE ID = 99 "
+     "SELECT @v",
+     "none"},
+    {"DECLARE @v varchar(10) SELECT @v = Code FROM Patient_Data..tbTypeCase ORDER BY ID SELECT @v", "7"},
+    {"DECLARE @c char SET @c = 'xyz' SELECT @c", "x"},
+    {"SELECT DATALENGTH(Name), DATALENGTH(ID), DATALENGTH(AdmDate), DATALENGTH(Note) FROM "
+     "Patient_Data..tbTypeCase WHERE ID = 2",
+     "5|4|8|10"},
+    {"SELECT TOP (50) PERCENT ID FROM Patient_Data..tbTypeCase ORDER BY ID", "1;2"},
+    {"IF EXISTS (SELECT * FROM Patient_Data..sysobjects WHERE name = 'tbTypeCase' AND xtype = 'U') SELECT 1 "
+     "ELSE SELECT 0",
+     "1"},
+    {"IF EXISTS (SELECT * FROM Patient_Data.sys.objects WHERE name = 'tbNoSuchTable' AND type = 'U') SELECT "
+     "1 "
+     "ELSE SELECT 0",
+     "0"},
+    {"SELECT COUNT(*) FROM Patient_Data.INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = 'TBTYPECASE' AND "
+     "TABLE_TYPE = 'BASE TABLE'",
+     "1"},
+};
+
 struct NamedTable
 {
     const char* name;
@@ -165,6 +197,7 @@ const NamedTable tables[] = {
     {"decimal and money", exactNumbers, std::size(exactNumbers)},
     {"typed comparisons", typedComparisons, std::size(typedComparisons)},
     {"LIKE", likePatterns, std::size(likePatterns)},
+    {"constructs", constructs, std::size(constructs)},
 };
 
 class TypedTranslation : public ::testing::Test
@@ -234,6 +267,22 @@ TEST_F(TypedTranslation, StoredDateTextsAreDates)
     EXPECT_EQ(answer(*connection,
                      QStringLiteral("SELECT d, n, DATEDIFF(day, '2024-01-01', d) FROM #d ORDER BY d, n")),
               "2024-03-01 00:00:00|02/29/2024!|60;2024-03-01 00:00:00|y|60;2024-03-05 08:00:00|x|64");
+}
+
+// SCOPE_IDENTITY() and @@IDENTITY give the identity of the last insert; DELETE alias FROM a join
+// deletes the rows of the first table the join selects.
+TEST_F(TypedTranslation, IdentitiesAndDeletesThroughAJoin)
+{
+    auto connection = testing_support::openHospital(*folder_);
+    connection->execute(QStringLiteral("CREATE TABLE #i (id int IDENTITY(1,1), v varchar(5))"));
+    EXPECT_EQ(answer(*connection, QStringLiteral("INSERT INTO #i (v) VALUES ('05') INSERT INTO #i (v) VALUES "
+                                                 "('12') SELECT SCOPE_IDENTITY(), @@IDENTITY")),
+              "2|2");
+    connection->execute(QStringLiteral("INSERT INTO #i (v) VALUES ('99')"));
+    connection->execute(
+        QStringLiteral("DELETE a FROM #i a INNER JOIN Patient_Data..tbTypeCase t ON t.Code = a.v "
+                       "WHERE t.ID = 1"));
+    EXPECT_EQ(answer(*connection, QStringLiteral("SELECT id, v FROM #i ORDER BY id")), "2|12;3|99");
 }
 
 } // namespace

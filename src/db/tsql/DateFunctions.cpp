@@ -7,6 +7,7 @@
 #include "db/tsql/SqlValues.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace db::tsql::functions {
@@ -336,6 +337,73 @@ void datePart(sqlite3_context* context, int, sqlite3_value** argv)
         return;
     }
     sqlite3_result_int64(context, result);
+}
+
+// tsql_datename(part, date): month and weekday by their English names, other parts as numbers.
+void dateName(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    const Part part = partOf(argv[0]);
+    bool ok = true;
+    const auto value = stamps::argument(context, argv[1], ok);
+    if (!ok) return;
+    if (!value) {
+        sqlite3_result_null(context);
+        return;
+    }
+    static const char* const months[] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
+    static const char* const days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                       "Thursday", "Friday", "Saturday"};
+    if (part == Part::Month) {
+        sqlite3_result_text(context, months[stamps::civil(value->day).month - 1], -1, SQLITE_STATIC);
+        return;
+    }
+    if (part == Part::Weekday) {
+        sqlite3_result_text(context, days[weekday(value->day)], -1, SQLITE_STATIC);
+        return;
+    }
+    char buffer[24];
+    const auto c = stamps::civil(value->day);
+    const qint64 firstDay = stamps::dayNumber(c.year, 1, 1);
+    qint64 number = 0;
+    switch (part) {
+    case Part::Year:
+        number = c.year;
+        break;
+    case Part::Quarter:
+        number = (c.month - 1) / 3 + 1;
+        break;
+    case Part::Day:
+        number = c.day;
+        break;
+    case Part::DayOfYear:
+        number = value->day - firstDay + 1;
+        break;
+    case Part::Week:
+        number = (value->day - firstDay + weekday(firstDay)) / 7 + 1;
+        break;
+    case Part::Hour:
+        number = value->ms / 3600000;
+        break;
+    case Part::Minute:
+        number = value->ms / 60000 % 60;
+        break;
+    case Part::Second:
+        number = value->ms / 1000 % 60;
+        break;
+    case Part::Millisecond:
+        number = value->ms % 1000;
+        break;
+    default:
+        values::resultError(context,
+                            QStringLiteral("The datepart %1 is not supported by date function datename.")
+                                .arg(values::text(argv[0])));
+        return;
+    }
+    // The number as text, as DATENAME returns it.
+    const int length = std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(number));
+    sqlite3_result_text(context, buffer, length, SQLITE_TRANSIENT);
 }
 
 void isDate(sqlite3_context* context, int, sqlite3_value** argv)

@@ -58,25 +58,47 @@ const QHash<QString, QString>& renamedFunctions()
 const QHash<QString, std::pair<int, int>>& argumentCounts()
 {
     static const QHash<QString, std::pair<int, int>> counts = {
-        {QStringLiteral("ISNULL"), {2, 2}},    {QStringLiteral("NULLIF"), {2, 2}},
-        {QStringLiteral("LEN"), {1, 1}},       {QStringLiteral("SUBSTRING"), {3, 3}},
-        {QStringLiteral("LEFT"), {2, 2}},      {QStringLiteral("RIGHT"), {2, 2}},
-        {QStringLiteral("UPPER"), {1, 1}},     {QStringLiteral("LOWER"), {1, 1}},
-        {QStringLiteral("LTRIM"), {1, 1}},     {QStringLiteral("RTRIM"), {1, 1}},
-        {QStringLiteral("CHARINDEX"), {2, 3}}, {QStringLiteral("REPLACE"), {3, 3}},
-        {QStringLiteral("CONCAT"), {2, 254}},  {QStringLiteral("ROUND"), {2, 3}},
-        {QStringLiteral("FLOOR"), {1, 1}},     {QStringLiteral("CEILING"), {1, 1}},
-        {QStringLiteral("ABS"), {1, 1}},       {QStringLiteral("GETDATE"), {0, 0}},
-        {QStringLiteral("ISNUMERIC"), {1, 1}}, {QStringLiteral("ISDATE"), {1, 1}},
-        {QStringLiteral("IIF"), {3, 3}},       {QStringLiteral("REPLICATE"), {2, 2}},
-        {QStringLiteral("SPACE"), {1, 1}},     {QStringLiteral("YEAR"), {1, 1}},
-        {QStringLiteral("MONTH"), {1, 1}},     {QStringLiteral("DAY"), {1, 1}},
-        {QStringLiteral("DATEDIFF"), {3, 3}},  {QStringLiteral("DATEADD"), {3, 3}},
-        {QStringLiteral("DATEPART"), {2, 2}},  {QStringLiteral("CONVERT"), {2, 3}},
-        {QStringLiteral("CAST"), {1, 1}},      {QStringLiteral("OBJECT_ID"), {1, 2}},
-        {QStringLiteral("AVG"), {1, 1}},       {QStringLiteral("SUM"), {1, 1}},
-        {QStringLiteral("MIN"), {1, 1}},       {QStringLiteral("MAX"), {1, 1}},
-        {QStringLiteral("COUNT"), {1, 1}},     {QStringLiteral("COALESCE"), {2, 1000}},
+        {QStringLiteral("ISNULL"), {2, 2}},
+        {QStringLiteral("NULLIF"), {2, 2}},
+        {QStringLiteral("LEN"), {1, 1}},
+        {QStringLiteral("SUBSTRING"), {3, 3}},
+        {QStringLiteral("LEFT"), {2, 2}},
+        {QStringLiteral("RIGHT"), {2, 2}},
+        {QStringLiteral("UPPER"), {1, 1}},
+        {QStringLiteral("LOWER"), {1, 1}},
+        {QStringLiteral("LTRIM"), {1, 1}},
+        {QStringLiteral("RTRIM"), {1, 1}},
+        {QStringLiteral("CHARINDEX"), {2, 3}},
+        {QStringLiteral("REPLACE"), {3, 3}},
+        {QStringLiteral("CONCAT"), {2, 254}},
+        {QStringLiteral("ROUND"), {2, 3}},
+        {QStringLiteral("FLOOR"), {1, 1}},
+        {QStringLiteral("CEILING"), {1, 1}},
+        {QStringLiteral("ABS"), {1, 1}},
+        {QStringLiteral("GETDATE"), {0, 0}},
+        {QStringLiteral("ISNUMERIC"), {1, 1}},
+        {QStringLiteral("ISDATE"), {1, 1}},
+        {QStringLiteral("IIF"), {3, 3}},
+        {QStringLiteral("REPLICATE"), {2, 2}},
+        {QStringLiteral("SPACE"), {1, 1}},
+        {QStringLiteral("YEAR"), {1, 1}},
+        {QStringLiteral("MONTH"), {1, 1}},
+        {QStringLiteral("DAY"), {1, 1}},
+        {QStringLiteral("DATEDIFF"), {3, 3}},
+        {QStringLiteral("DATEADD"), {3, 3}},
+        {QStringLiteral("DATEPART"), {2, 2}},
+        {QStringLiteral("CONVERT"), {2, 3}},
+        {QStringLiteral("CAST"), {1, 1}},
+        {QStringLiteral("OBJECT_ID"), {1, 2}},
+        {QStringLiteral("AVG"), {1, 1}},
+        {QStringLiteral("SUM"), {1, 1}},
+        {QStringLiteral("MIN"), {1, 1}},
+        {QStringLiteral("MAX"), {1, 1}},
+        {QStringLiteral("COUNT"), {1, 1}},
+        {QStringLiteral("COALESCE"), {2, 1000}},
+        {QStringLiteral("DATENAME"), {2, 2}},
+        {QStringLiteral("DATALENGTH"), {1, 1}},
+        {QStringLiteral("SCOPE_IDENTITY"), {0, 0}},
     };
     return counts;
 }
@@ -246,6 +268,56 @@ size_t Rewriter::functionCall(SqlText& out, size_t i, size_t end)
     if (name == QLatin1String("CONVERT")) {
         const TypeName type = readType(args[0].first, args[0].second);
         conversion(out, type, args[1], args.size() > 2 ? &args[2] : nullptr);
+        return close + 1;
+    }
+    if (name == QLatin1String("DATENAME")) {
+        out.openCall(QStringLiteral("tsql_datename"));
+        out.add(tsql::stringLiteral(datePart(args[0].first, args[0].second)));
+        argumentList(1);
+        return close + 1;
+    }
+    if (name == QLatin1String("SCOPE_IDENTITY")) {
+        // The identity the batch's last insert gave (NULL before any).
+        out.add(QStringLiteral("NULLIF(last_insert_rowid(), 0)"));
+        return close + 1;
+    }
+    if (name == QLatin1String("DATALENGTH")) {
+        // Bytes of the value: a text's characters (one byte each in the hospital's code page), the
+        // storage size of the other types.
+        SqlType type;
+        try {
+            type = typeOf(args[0].first, args[0].second);
+        } catch (const Error&) {
+        }
+        SqlText value;
+        appendArgument(value, args[0]);
+        int size = 0;
+        switch (type.kind) {
+        case SqlType::Kind::Text:
+            out.add(QStringLiteral("length(") + value.text() + QLatin1Char(')'));
+            return close + 1;
+        case SqlType::Kind::Null:
+            out.add(QStringLiteral("NULL"));
+            return close + 1;
+        case SqlType::Kind::Bit:
+            size = 1;
+            break;
+        case SqlType::Kind::Int:
+            size = 4;
+            break;
+        case SqlType::Kind::Money:
+        case SqlType::Kind::Float:
+        case SqlType::Kind::Datetime:
+            size = 8;
+            break;
+        case SqlType::Kind::Decimal:
+            size = type.precision <= 9 ? 5 : type.precision <= 19 ? 9 : type.precision <= 28 ? 13 : 17;
+            break;
+        case SqlType::Kind::Unknown:
+            fail(QStringLiteral("DATALENGTH of %1 (its type is not known)")
+                     .arg(source(args[0].first, args[0].second)));
+        }
+        out.add(QStringLiteral("CASE WHEN %1 IS NULL THEN NULL ELSE %2 END").arg(value.text()).arg(size));
         return close + 1;
     }
     if (name == QLatin1String("OBJECT_ID")) {

@@ -14,6 +14,7 @@ void dateDiff(sqlite3_context*, int, sqlite3_value**);
 void dateAdd(sqlite3_context*, int, sqlite3_value**);
 void datePart(sqlite3_context*, int, sqlite3_value**);
 void dayAdd(sqlite3_context*, int, sqlite3_value**);
+void dateName(sqlite3_context*, int, sqlite3_value**);
 void isDate(sqlite3_context*, int, sqlite3_value**);
 
 // Conversions

@@ -31,6 +31,7 @@ int registerFunctions(sqlite3* handle)
         {"tsql_varchar", 4, toVarchar, true},
         {"tsql_varchar", 5, toVarchar, true},
         {"tsql_dayadd", 2, dayAdd, true},
+        {"tsql_datename", 2, dateName, true},
         {"tsql_decop", 6, exactOperation, true},
         {"like", 2, like, true},
         {"like", 3, like, true},

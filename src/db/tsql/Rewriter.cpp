@@ -252,7 +252,8 @@ size_t Rewriter::tableReference(SqlText& out, size_t i, size_t end, QString* ali
         fail(QStringLiteral("table variable %1").arg(token.text));
     } else if (token.isName()) {
         const QualifiedName name = readName(i, end);
-        out.add(tableName(name));
+        const QString view = catalogView(name);
+        out.add(view.isEmpty() ? tableName(name) : view);
         i = name.end;
         if (i < end && t_[i].isSymbol("(") && !isHintGroup(i, end)) {
             fail(QStringLiteral("table-valued function %1").arg(name.written));
@@ -292,6 +293,17 @@ size_t Rewriter::tableReference(SqlText& out, size_t i, size_t end, QString* ali
         break;
     }
     return i;
+}
+
+QString Rewriter::variableValue(const QString& name) const
+{
+    if (name.compare(QLatin1String("@@IDENTITY"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("NULLIF(last_insert_rowid(), 0)");
+    if (name.startsWith(QLatin1String("@@"))) fail(QStringLiteral("variable %1").arg(name));
+    if (!variables.contains(name.toLower()))
+        throw Error(QStringLiteral("Must declare the scalar variable \"%1\".").arg(name), sql_);
+    return QStringLiteral("(SELECT value FROM temp.tsql_variables WHERE name = %1)")
+        .arg(tsql::stringLiteral(name.toLower()));
 }
 
 bool Rewriter::hasCostlyColumns(size_t begin, size_t end) const
@@ -470,7 +482,9 @@ void Rewriter::clauseTokens(SqlText& out, size_t begin, size_t end, bool expectT
             ++i;
             continue;
         case Token::Type::Variable:
-            fail(QStringLiteral("variable %1").arg(token.text));
+            out.add(variableValue(token.text));
+            ++i;
+            continue;
         case Token::Type::BatchEnd:
             throw Error(QStringLiteral("Incorrect syntax near 'GO'."), sql_);
         case Token::Type::Symbol:

@@ -90,7 +90,8 @@ public:
     SqlType typeOf(size_t begin, size_t end);
     // The expression [begin, end) converted to target the way SQL Server converts implicitly (a
     // date text to a datetime, a text to a number, ...), as when it is stored into a column.
-    void coerced(SqlText& out, size_t begin, size_t end, const SqlType& target);
+    // A variable (toVariable) also cuts a text to its declared length, as SQL Server does silently.
+    void coerced(SqlText& out, size_t begin, size_t end, const SqlType& target, bool toVariable = false);
 
     // The tables a statement reads: columns named in its clauses are typed from them. A scope
     // lasts as long as the guard pushScope() returns.
@@ -176,6 +177,10 @@ private:
     size_t nameReference(SqlText& out, size_t i, size_t end);
     bool isHintGroup(size_t open, size_t end) const;
     bool hasCostlyColumns(size_t begin, size_t end) const;
+    // The value of a variable of the batch (kept in the connection's temp.tsql_variables).
+    QString variableValue(const QString& name) const;
+    // sysobjects, sys.objects, INFORMATION_SCHEMA.TABLES as a derived table; empty for other names.
+    QString catalogView(const QualifiedName& name) const;
     QString selectMember(size_t begin, size_t end, SelectInto* into, QString* limit,
                          const std::vector<SqlType>* targets = nullptr);
     void selectList(SqlText& out, size_t begin, size_t end, const std::vector<SqlType>* targets = nullptr);
@@ -190,6 +195,8 @@ private:
 public:
     // Variables DECLAREd in the batch, by lower-case name with its "@".
     QHash<QString, SqlType> variables;
+    // SELECT @v = expr: the select list gives each expression the alias "v<k>" instead.
+    bool assignmentList = false;
 };
 
 } // namespace db::tsql

@@ -15,6 +15,7 @@ QString Rewriter::select(size_t begin, size_t end, SelectInto* into)
     if (t_[begin].isWord("WITH")) fail(QStringLiteral("WITH (common table expression)"));
     // Column types of an INSERT target apply to this SELECT's lists only, not to nested ones.
     const std::vector<SqlType>* targets = std::exchange(insertTargets_, nullptr);
+    const bool assigning = std::exchange(assignmentList, false);
 
     // Members of a compound SELECT and the operators between them.
     std::vector<std::pair<size_t, size_t>> members;
@@ -40,6 +41,7 @@ QString Rewriter::select(size_t begin, size_t end, SelectInto* into)
 
     if (members.size() == 1) {
         QString limit;
+        assignmentList = assigning;
         QString text = selectMember(begin, end, into, &limit, targets);
         if (!limit.isEmpty()) text += QStringLiteral(" LIMIT ") + limit;
         return text;
@@ -86,6 +88,7 @@ QString Rewriter::selectMember(size_t begin, size_t end, SelectInto* into, QStri
         out.add(t_[i].text.toUpper());
         ++i;
     }
+    bool percent = false;
     if (i < end && t_[i].isWord("TOP")) {
         ++i;
         if (i < end && t_[i].isSymbol("(")) {
@@ -98,7 +101,10 @@ QString Rewriter::selectMember(size_t begin, size_t end, SelectInto* into, QStri
         } else {
             throw Error(QStringLiteral("Incorrect syntax near 'TOP'."), sql_);
         }
-        if (i < end && t_[i].isWord("PERCENT")) fail(QStringLiteral("TOP ... PERCENT"));
+        if (i < end && t_[i].isWord("PERCENT")) {
+            percent = true;
+            ++i;
+        }
         if (i + 1 < end && t_[i].isWord("WITH") && t_[i + 1].isWord("TIES"))
             fail(QStringLiteral("TOP ... WITH TIES"));
     }
@@ -128,6 +134,12 @@ QString Rewriter::selectMember(size_t begin, size_t end, SelectInto* into, QStri
         rest = target.end;
     }
     clause(out, rest, end);
+    if (percent) {
+        // TOP (n) PERCENT: n percent of the rows, a fraction of a row counting as a row.
+        const QString share = QStringLiteral("(COUNT(*) * (%1) / 100.0)").arg(*limit);
+        *limit = QStringLiteral("(SELECT CAST(%1 AS INTEGER) + (%1 > CAST(%1 AS INTEGER)) FROM (%2))")
+                     .arg(share, out.text());
+    }
     return out.text();
 }
 
@@ -135,9 +147,27 @@ void Rewriter::selectList(SqlText& out, size_t begin, size_t end, const std::vec
 {
     bool first = true;
     size_t index = 0;
+    const bool assigning = std::exchange(assignmentList, false);
     for (const auto& [b, e] : splitList(begin, end)) {
         if (!first) out.add(QStringLiteral(","));
         first = false;
+        if (assigning) {
+            if (!(b + 2 < e && t_[b].is(Token::Type::Variable) && t_[b + 1].isSymbol("="))) {
+                throw Error(
+                    QStringLiteral("A SELECT statement that assigns a value to a variable must not be "
+                                   "combined with data-retrieval operations."),
+                    sql_);
+            }
+            const SqlType type = variables.value(t_[b].text.toLower());
+            if (type.known())
+                coerced(out, b + 2, e, type, true);
+            else
+                clause(out, b + 2, e);
+            out.add(QStringLiteral("AS"));
+            out.add(quotedName(QStringLiteral("v%1").arg(index)));
+            ++index;
+            continue;
+        }
         // INSERT ... SELECT: each value is stored as its column's type.
         const SqlType target = targets && index < targets->size() ? (*targets)[index] : SqlType();
         ++index;

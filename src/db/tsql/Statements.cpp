@@ -68,6 +68,10 @@ std::vector<Step> Statements::translate(size_t begin, size_t end)
         throw Error(QStringLiteral("Incorrect syntax near '%1'.").arg(first.text), r_.sql());
     }
     const QString word = first.text.toUpper();
+    if (word == QLatin1String("SELECT") && begin + 2 < end && t_[begin + 1].is(Token::Type::Variable) &&
+        t_[begin + 2].isSymbol("=")) {
+        return assignVariables(begin, end);
+    }
     if (word == QLatin1String("SELECT") || word == QLatin1String("WITH"))
         return {selectStatement(begin, end)};
     if (word == QLatin1String("INSERT")) return {insert(begin, end)};
@@ -83,6 +87,7 @@ std::vector<Step> Statements::translate(size_t begin, size_t end)
     if (word == QLatin1String("CREATE")) return create(begin, end);
     if (word == QLatin1String("DROP")) return drop(begin, end);
     if (word == QLatin1String("SET")) return set(begin, end);
+    if (word == QLatin1String("DECLARE")) return declare(begin, end);
     if (word == QLatin1String("PRINT")) return {}; // messages only: no rows, no data
     if (word == QLatin1String("TRUNCATE")) {
         if (begin + 2 > end || !t_[begin + 1].isWord("TABLE")) r_.fail(QStringLiteral("TRUNCATE"));
@@ -385,8 +390,24 @@ Step Statements::remove(size_t begin, size_t end)
             alias = t_[k].text;
             k = skipHints(k + 1, whereAt);
         }
-        if (k != whereAt) r_.fail(QStringLiteral("DELETE ... FROM with a join"));
         const QString known = alias.isEmpty() ? source.parts.last() : alias;
+        if (k != whereAt) {
+            // DELETE A FROM db..t A JOIN ... WHERE ...: the rows of t the join and the condition select.
+            if (target.parts.size() != 1 || known.compare(target.parts.last(), Qt::CaseInsensitive) != 0)
+                r_.fail(QStringLiteral("DELETE of a table other than the first of its FROM list"));
+            const auto scope = r_.pushScope(i + 1, whereAt);
+            SqlText rows;
+            rows.add(QStringLiteral("SELECT"));
+            rows.add(quotedName(known) + QStringLiteral(".rowid FROM"));
+            r_.clause(rows, i + 1, whereAt, true);
+            if (whereAt < end) {
+                rows.add(QStringLiteral("WHERE"));
+                r_.clause(rows, whereAt + 1, end);
+            }
+            if (limit) rows.add(QStringLiteral("LIMIT ") + *limit);
+            return sqlStep(QStringLiteral("DELETE FROM ") + table.sql() +
+                           QStringLiteral(" WHERE rowid IN (") + rows.text() + QStringLiteral(")"));
+        }
         if (target.parts.size() != 1 || known.compare(target.parts.last(), Qt::CaseInsensitive) != 0) {
             r_.fail(QStringLiteral("DELETE ... FROM with a join"));
         }
@@ -468,10 +489,111 @@ Step Statements::call(size_t begin, size_t end)
     return step;
 }
 
+namespace {
+
+// Variables live in a table of the connection's temporary database, one row per variable.
+const char* const variablesTable =
+    "CREATE TEMP TABLE IF NOT EXISTS tsql_variables (name TEXT PRIMARY KEY, value)";
+
+QString assignment(const QString& variable, const QString& value)
+{
+    return QStringLiteral("UPDATE temp.tsql_variables SET value = %1 WHERE name = %2")
+        .arg(value, stringLiteral(variable.toLower()));
+}
+
+} // namespace
+
+// DECLARE @a int [= value], @b varchar(10), ...: each variable starts as its value or NULL.
+std::vector<Step> Statements::declare(size_t begin, size_t end)
+{
+    if (begin + 2 < end && t_[begin + 1].isName() && t_[begin + 2].isWord("CURSOR"))
+        r_.fail(QStringLiteral("DECLARE CURSOR"));
+    std::vector<Step> steps{sqlStep(QLatin1String(variablesTable))};
+    for (const auto& [b, e] : r_.splitList(begin + 1, end)) {
+        if (b >= e || !t_[b].is(Token::Type::Variable))
+            throw Error(QStringLiteral("Incorrect syntax near 'DECLARE'."), r_.sql());
+        const QString name = t_[b].text;
+        size_t i = b + 1;
+        if (i < e && t_[i].isWord("AS")) ++i;
+        if (i < e && t_[i].isWord("TABLE")) r_.fail(QStringLiteral("table variable %1").arg(name));
+        if (i < e && t_[i].isWord("CURSOR")) r_.fail(QStringLiteral("cursor variable %1").arg(name));
+        if (i >= e || !t_[i].isName())
+            throw Error(QStringLiteral("Incorrect syntax near '%1'.").arg(name), r_.sql());
+        size_t typeEnd = i + 1;
+        if (typeEnd < e && t_[typeEnd].isSymbol("(")) typeEnd = r_.matching(typeEnd) + 1;
+        QString declaration = r_.source(i, typeEnd);
+        const QString typeName = t_[i].text.toUpper();
+        if ((typeName == QLatin1String("VARCHAR") || typeName == QLatin1String("NVARCHAR") ||
+             typeName == QLatin1String("CHAR") || typeName == QLatin1String("NCHAR")) &&
+            typeEnd == i + 1) {
+            declaration += QStringLiteral("(1)"); // a variable declared without a length holds one character
+        }
+        const SqlType type = declaredType(declaration);
+        if (!type.known()) r_.fail(QStringLiteral("variable %1 of type %2").arg(name, declaration));
+        SqlText value;
+        if (typeEnd < e) {
+            if (!t_[typeEnd].isSymbol("=") || typeEnd + 1 >= e)
+                throw Error(QStringLiteral("Incorrect syntax near '%1'.").arg(t_[typeEnd].text), r_.sql());
+            r_.coerced(value, typeEnd + 1, e, type, true);
+        } else {
+            value.add(QStringLiteral("NULL"));
+        }
+        r_.variables.insert(name.toLower(), type);
+        steps.push_back(
+            sqlStep(QStringLiteral("INSERT OR REPLACE INTO temp.tsql_variables (name, value) VALUES (%1, %2)")
+                        .arg(stringLiteral(name.toLower()), value.text())));
+    }
+    return steps;
+}
+
+// SELECT @a = x, @b = y FROM ...: the values of the last row; no row leaves the variables as they were.
+std::vector<Step> Statements::assignVariables(size_t begin, size_t end)
+{
+    QStringList names;
+    size_t listEnd = end;
+    for (const char* word : {"INTO", "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION"})
+        listEnd = std::min(listEnd, r_.findWord(begin + 1, end, word));
+    for (const auto& [b, e] : r_.splitList(begin + 1, listEnd)) {
+        if (b >= e || !t_[b].is(Token::Type::Variable)) {
+            throw Error(
+                QStringLiteral("A SELECT statement that assigns a value to a variable must not be combined "
+                               "with data-retrieval operations."),
+                r_.sql());
+        }
+        if (!r_.variables.contains(t_[b].text.toLower()))
+            throw Error(QStringLiteral("Must declare the scalar variable \"%1\".").arg(t_[b].text), r_.sql());
+        names << t_[b].text;
+    }
+    r_.assignmentList = true;
+    const QString rows = r_.select(begin, end);
+    r_.assignmentList = false;
+    std::vector<Step> steps;
+    for (qsizetype k = 0; k < names.size(); ++k) {
+        const QString value =
+            QStringLiteral("(SELECT \"v%1\" FROM (%2) LIMIT 1 OFFSET (SELECT COUNT(*) - 1 FROM (%2)))")
+                .arg(k)
+                .arg(rows);
+        Step step = sqlStep(assignment(names[k], value) + QStringLiteral(" AND EXISTS (%1)").arg(rows));
+        steps.push_back(step);
+    }
+    return steps;
+}
+
 std::vector<Step> Statements::set(size_t begin, size_t end)
 {
     if (begin + 1 < end && t_[begin + 1].is(Token::Type::Variable)) {
-        r_.fail(QStringLiteral("variable %1").arg(t_[begin + 1].text));
+        // SET @v = value
+        const QString name = t_[begin + 1].text;
+        if (!r_.variables.contains(name.toLower()))
+            throw Error(QStringLiteral("Must declare the scalar variable \"%1\".").arg(name), r_.sql());
+        if (begin + 3 >= end || !t_[begin + 2].isSymbol("=")) {
+            if (begin + 3 < end && t_[begin + 2].type == Token::Type::Symbol && t_[begin + 3].isSymbol("="))
+                r_.fail(QStringLiteral("compound assignment %1=").arg(t_[begin + 2].text));
+            throw Error(QStringLiteral("Incorrect syntax near '%1'.").arg(name), r_.sql());
+        }
+        SqlText value;
+        r_.coerced(value, begin + 3, end, r_.variables.value(name.toLower()), true);
+        return {sqlStep(assignment(name, value.text()))};
     }
     // Session options that do not change what the program's statements mean.
     static const char* const harmless[] = {"NOCOUNT",

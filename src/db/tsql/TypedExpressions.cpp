@@ -224,7 +224,7 @@ void Rewriter::operand(SqlText& out, size_t begin, size_t end, const SqlType& ow
     convertText(out, inner.text(), own, target);
 }
 
-void Rewriter::coerced(SqlText& out, size_t begin, size_t end, const SqlType& target)
+void Rewriter::coerced(SqlText& out, size_t begin, size_t end, const SqlType& target, bool toVariable)
 {
     if (begin >= end) throw Error(QStringLiteral("Incorrect syntax near ','."), sql_);
     SqlType own;
@@ -235,6 +235,13 @@ void Rewriter::coerced(SqlText& out, size_t begin, size_t end, const SqlType& ta
     const bool literal = end == begin + 1 && t_[begin].is(Token::Type::String);
     if (target.is(Kind::Datetime) && literal) {
         dateLiteral(out, begin);
+        return;
+    }
+    if (toVariable && target.is(Kind::Text) && !own.is(Kind::Null) &&
+        (!own.is(Kind::Text) || (target.length >= 0 && (own.length < 0 || own.length > target.length)))) {
+        SqlText inner;
+        expression(inner, begin, end);
+        convertText(out, inner.text(), own, target);
         return;
     }
     // A value stored into a datetime column is a datetime, whatever computed it; into an exact
