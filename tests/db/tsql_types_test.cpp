@@ -132,6 +132,9 @@ const TypeCase typedComparisons[] = {
     {"SELECT ID FROM Patient_Data..tbTypeCase WHERE Code IN (7, 12) ORDER BY ID", "2;3"},
     {"SELECT CASE WHEN 'X1' = 1 THEN 1 ELSE 0 END",
      "error: Conversion failed when converting the varchar value 'X1' to data type int."},
+    {"SELECT CASE WHEN 'Señora' = 'SEÑORA ' THEN 1 ELSE 0 END, CASE WHEN 'Peña' < 'PEÑO' THEN 1 ELSE 0 END, "
+     "CASE WHEN 'Peñb' > 'PEÑA' THEN 1 ELSE 0 END",
+     "1|1|1"},
     {"SELECT ISNUMERIC('$100'), ISNUMERIC('1,000'), ISNUMERIC('+'), ISNUMERIC('$'), ISNUMERIC(' 1e5 ')",
      "1|1|1|1|1"},
     {"SELECT ISNUMERIC('abc'), ISNUMERIC(''), ISNUMERIC('12.5.1'), ISNUMERIC('1e'), ISNUMERIC(NULL)",
