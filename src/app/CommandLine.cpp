@@ -7,6 +7,7 @@
 #include "app/Gui.h"
 #include "app/MonthlyCommands.h"
 #include "app/ProfileCommands.h"
+#include "app/SqlCommand.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -36,6 +37,7 @@ const std::vector<Command>& commands()
          &runScriptsCommand},
         {"monthly", "list periods, generate, check or show the monthly summarized sections",
          &runMonthlyCommand},
+        {"sql", "run a T-SQL text and print its result sets, or show its SQLite translation", &runSqlCommand},
     };
     return table;
 }

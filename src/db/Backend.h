@@ -1,9 +1,12 @@
 #pragma once
 
+#include "db/Error.h"
 #include "db/RowSource.h"
+#include "db/tsql/Translator.h"
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -23,6 +26,22 @@ public:
     // Runs a T-SQL batch and returns the rows of the last statement that returns rows
     // (an empty source without columns when none does).
     virtual std::unique_ptr<RowSource> run(const QString& sql, const QVariantList& parameters) = 0;
+
+    // Runs a T-SQL batch and hands every result set it returns, in order, to each.
+    virtual void runEach(const QString& sql, const std::function<void(RowSource&)>& each)
+    {
+        auto rows = run(sql, {});
+        if (rows && rows->columnCount() > 0) each(*rows);
+    }
+
+    // The steps the engine runs for a T-SQL batch; throws Error when the engine takes T-SQL as it
+    // is (a SQL Server).
+    virtual std::vector<tsql::Step> translate(const QString& sql)
+    {
+        Q_UNUSED(sql);
+        throw Error(
+            QStringLiteral("This connection sends T-SQL to the server unchanged: there is no translation."));
+    }
 
     virtual QString defaultDatabase() const = 0;
     virtual void setDefaultDatabase(const QString& database) = 0;

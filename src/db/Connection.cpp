@@ -59,6 +59,17 @@ std::unique_ptr<RowSource> Connection::run(const QString& sql, const QVariantLis
     return backend_->run(sql, parameters);
 }
 
+void Connection::runEach(const QString& sql, const std::function<void(RowSource&)>& each)
+{
+    countStatement(sql);
+    backend_->runEach(sql, each);
+}
+
+std::vector<tsql::Step> Connection::translate(const QString& sql)
+{
+    return backend_->translate(sql);
+}
+
 void Connection::execute(const QString& sql)
 {
     run(sql);

@@ -3,6 +3,7 @@
 #include "db/Procedures.h"
 #include "db/Recordset.h"
 #include "db/UpdateCursor.h"
+#include "db/tsql/Translator.h"
 
 #include <QString>
 #include <chrono>
@@ -62,6 +63,11 @@ public:
     // Opens an update cursor on a single-table SELECT or a bare table name.
     UpdateCursor openUpdate(const QString& source);
     // Runs one statement with bound parameters ("?" in the text).
+    // Runs a batch and hands every result set it returns, in order, to each.
+    void runEach(const QString& sql, const std::function<void(RowSource&)>& each);
+    // The steps the embedded engine (or a translating ODBC connection) runs for a T-SQL batch;
+    // throws Error for a connection that sends T-SQL unchanged.
+    std::vector<tsql::Step> translate(const QString& sql);
     std::unique_ptr<RowSource> run(const QString& sql, const QVariantList& parameters = {});
 
     QString defaultDatabase() const;

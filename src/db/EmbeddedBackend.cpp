@@ -327,6 +327,9 @@ tsql::Context EmbeddedBackend::translationContext()
     context.tableExists = [this](const QString& schema, const QString& table) {
         return tableExists(schema, table);
     };
+    context.columnType = [this](const QString& schema, const QString& table, const QString& column) {
+        return declaredType(schema, table, column);
+    };
     return context;
 }
 
@@ -423,6 +426,22 @@ std::unique_ptr<RowSource> EmbeddedBackend::runOne(const QString& sql, const QVa
 
 std::unique_ptr<RowSource> EmbeddedBackend::run(const QString& sql, const QVariantList& parameters)
 {
+    return runBatch(sql, parameters, nullptr);
+}
+
+void EmbeddedBackend::runEach(const QString& sql, const std::function<void(RowSource&)>& each)
+{
+    runBatch(sql, {}, &each);
+}
+
+std::vector<tsql::Step> EmbeddedBackend::translate(const QString& sql)
+{
+    return tsql::translate(sql, translationContext());
+}
+
+std::unique_ptr<RowSource> EmbeddedBackend::runBatch(const QString& sql, const QVariantList& parameters,
+                                                     const std::function<void(RowSource&)>* each)
+{
     const QString key = defaultDatabase_ + QChar(0x1f) + sql;
     std::shared_ptr<const std::vector<tsql::Step>> steps = translations_.value(key);
     if (!steps) {
@@ -435,7 +454,7 @@ std::unique_ptr<RowSource> EmbeddedBackend::run(const QString& sql, const QVaria
     lockWaited_ = -1;
     tsql::values::clearUnreadableDate();
     try {
-        auto rows = runTranslated(*steps, parameters, *this, *connection_);
+        auto rows = runTranslated(*steps, parameters, *this, *connection_, each);
         timing_ = false;
         return rows;
     } catch (const Error& e) {
@@ -565,12 +584,25 @@ QString EmbeddedBackend::columnType(const QString& table, const QString& column)
     QString schema = database.isEmpty() ? defaultDatabase_.toLower() : schemaOf(database);
     if (name.startsWith(QLatin1Char('#'))) schema = QStringLiteral("temp");
     if (schema.isEmpty()) return {};
-    const QString key = schema + QLatin1Char('.') + name.toLower();
+    return declaredType(schema, name, column);
+}
+
+QString EmbeddedBackend::declaredType(const QString& schema, const QString& table, const QString& column)
+{
+    if (schema.isEmpty()) {
+        // The table as SQLite finds it: temp first, then main.
+        for (const QString& candidate : {QStringLiteral("temp"), QStringLiteral("main")}) {
+            const QString type = declaredType(candidate, table, column);
+            if (!type.isEmpty()) return type;
+        }
+        return {};
+    }
+    const QString key = schema.toLower() + QLatin1Char('.') + table.toLower();
     auto it = columnTypes_.find(key);
     if (it == columnTypes_.end()) {
         QHash<QString, QString> types;
         sqlite3_stmt* info = nullptr;
-        const QByteArray sql = QStringLiteral("PRAGMA \"%1\".table_info(\"%2\")").arg(schema, name).toUtf8();
+        const QByteArray sql = QStringLiteral("PRAGMA \"%1\".table_info(\"%2\")").arg(schema, table).toUtf8();
         if (sqlite3_prepare_v2(handle_, sql.constData(), -1, &info, nullptr) == SQLITE_OK) {
             while (sqlite3_step(info) == SQLITE_ROW) {
                 const QString col =
@@ -581,6 +613,8 @@ QString EmbeddedBackend::columnType(const QString& table, const QString& column)
             }
         }
         sqlite3_finalize(info);
+        // A table not (yet) there is asked again next time.
+        if (types.isEmpty()) return {};
         it = columnTypes_.insert(key, types);
     }
     return it->value(column.toLower());

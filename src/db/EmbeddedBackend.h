@@ -25,6 +25,8 @@ public:
     ~EmbeddedBackend() override;
 
     std::unique_ptr<RowSource> run(const QString& sql, const QVariantList& parameters) override;
+    void runEach(const QString& sql, const std::function<void(RowSource&)>& each) override;
+    std::vector<tsql::Step> translate(const QString& sql) override;
     QString defaultDatabase() const override { return defaultDatabase_; }
     void setDefaultDatabase(const QString& database) override;
     void setCommandTimeout(int seconds) override { timeoutSeconds_ = seconds; }
@@ -59,10 +61,14 @@ private:
     sqlite3_stmt* prepare(const QString& sql);
     bool tableExists(const QString& schema, const QString& table);
     QString columnType(const QString& table, const QString& column);
+    // The declared type of schema.table's column (upper case), empty when there is none.
+    QString declaredType(const QString& schema, const QString& table, const QString& column);
     QString schemaOf(const QString& database) const;
     // After a date that could not be read: the record holding it (database, table, key, column)
     // among the tables the statement names, as a sentence to add to the error.
     QString unreadableDateRecord(const QString& sql);
+    std::unique_ptr<RowSource> runBatch(const QString& sql, const QVariantList& parameters,
+                                        const std::function<void(RowSource&)>* each);
 
     QString folder_;
     QString connectionName_;

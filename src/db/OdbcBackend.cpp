@@ -179,6 +179,27 @@ tsql::Context OdbcBackend::translationContext()
         probe.addBindValue(table);
         return probe.exec() && probe.next();
     };
+    context.columnType = [this](const QString& schema, const QString& table, const QString& column) {
+        // Declared types, read once per table (schema empty: temp first, then main).
+        for (const QString& candidate : schema.isEmpty()
+                                            ? QStringList{QStringLiteral("temp"), QStringLiteral("main")}
+                                            : QStringList{schema}) {
+            const QString key = candidate + QLatin1Char('.') + table;
+            auto it = columnTypes_.find(key);
+            if (it == columnTypes_.end()) {
+                QHash<QString, QString> types;
+                QSqlQuery info(database_);
+                if (info.exec(QStringLiteral("PRAGMA \"%1\".table_info(\"%2\")").arg(candidate, table))) {
+                    while (info.next())
+                        types.insert(info.value(1).toString().toLower(), info.value(2).toString().toUpper());
+                }
+                if (types.isEmpty()) continue;
+                it = columnTypes_.insert(key, types);
+            }
+            return it->value(column);
+        }
+        return QString();
+    };
     return context;
 }
 
@@ -195,6 +216,25 @@ std::unique_ptr<RowSource> OdbcBackend::run(const QString& sql, const QVariantLi
     } catch (const Error& e) {
         throw Error(e.description(), sql);
     }
+}
+
+void OdbcBackend::runEach(const QString& sql, const std::function<void(RowSource&)>& each)
+{
+    if (!settings_.translate) {
+        Backend::runEach(sql, each);
+        return;
+    }
+    try {
+        runTranslated(tsql::translate(sql, translationContext()), {}, *this, *connection_, &each);
+    } catch (const Error& e) {
+        throw Error(e.description(), sql);
+    }
+}
+
+std::vector<tsql::Step> OdbcBackend::translate(const QString& sql)
+{
+    if (!settings_.translate) return Backend::translate(sql);
+    return tsql::translate(sql, translationContext());
 }
 
 void OdbcBackend::begin()

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/TranslatedBatch.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 
 namespace db {
@@ -19,6 +20,8 @@ public:
     ~OdbcBackend() override;
 
     std::unique_ptr<RowSource> run(const QString& sql, const QVariantList& parameters) override;
+    void runEach(const QString& sql, const std::function<void(RowSource&)>& each) override;
+    std::vector<tsql::Step> translate(const QString& sql) override;
     QString defaultDatabase() const override { return defaultDatabase_; }
     void setDefaultDatabase(const QString& database) override;
     void setCommandTimeout(int seconds) override { timeoutSeconds_ = seconds; }
@@ -43,6 +46,7 @@ private:
     QString defaultDatabase_;
     QStringList schemas_;
     int timeoutSeconds_ = 0;
+    QHash<QString, QHash<QString, QString>> columnTypes_; // "schema.table" -> column -> declared type
 };
 
 } // namespace db

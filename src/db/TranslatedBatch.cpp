@@ -12,6 +12,7 @@ struct Runner
     SqliteEngine& engine;
     Connection& connection;
     const QVariantList& parameters;
+    const std::function<void(RowSource&)>* each = nullptr;
     qsizetype offset = 0;
     std::unique_ptr<RowSource> result;
 
@@ -34,6 +35,10 @@ struct Runner
     void keep(std::unique_ptr<RowSource> rows, bool last)
     {
         if (!rows || rows->columnCount() == 0) return;
+        if (each) {
+            (*each)(*rows);
+            return;
+        }
         result = last ? std::move(rows) : materialize(*rows);
     }
 
@@ -46,7 +51,7 @@ struct Runner
         if (!select) return;
         const auto steps = tsql::translate(*select, engine.translationContext());
         const QVariantList none;
-        Runner inner{engine, connection, none, 0, {}};
+        Runner inner{engine, connection, none, each, 0, {}};
         inner.run(steps, true);
         keep(std::move(inner.result), last);
     }
@@ -78,9 +83,10 @@ struct Runner
 } // namespace
 
 std::unique_ptr<RowSource> runTranslated(const std::vector<tsql::Step>& steps, const QVariantList& parameters,
-                                         SqliteEngine& engine, Connection& connection)
+                                         SqliteEngine& engine, Connection& connection,
+                                         const std::function<void(RowSource&)>* each)
 {
-    Runner runner{engine, connection, parameters, 0, {}};
+    Runner runner{engine, connection, parameters, each, 0, {}};
     runner.run(steps, true);
     if (!runner.result)
         runner.result = std::make_unique<MemoryRowSource>(QStringList{}, std::vector<QVariantList>{});

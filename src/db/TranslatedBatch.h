@@ -3,6 +3,7 @@
 #include "db/RowSource.h"
 #include "db/tsql/Translator.h"
 
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -25,8 +26,10 @@ public:
 
 // Runs the steps of a translated batch in order: statements, IF [NOT] EXISTS branches and
 // stored-procedure calls (registered on the connection). Returns the rows of the last statement
-// that returns rows; an empty source when none does.
+// that returns rows; an empty source when none does. With each, every result set goes to it as it
+// comes instead (and an empty source is returned).
 std::unique_ptr<RowSource> runTranslated(const std::vector<tsql::Step>& steps, const QVariantList& parameters,
-                                         SqliteEngine& engine, Connection& connection);
+                                         SqliteEngine& engine, Connection& connection,
+                                         const std::function<void(RowSource&)>* each = nullptr);
 
 } // namespace db

@@ -35,6 +35,21 @@ public:
                              .arg(schema, table))
                         .isEmpty();
         };
+        // Declared column types, as the engine reads them.
+        context_.columnType = [this](const QString& schema, const QString& table, const QString& column) {
+            for (const QString& candidate : schema.isEmpty()
+                                                ? QStringList{QStringLiteral("temp"), QStringLiteral("main")}
+                                                : QStringList{schema}) {
+                for (const QString& row :
+                     rows(QStringLiteral(
+                              "SELECT type FROM pragma_table_info('%1', '%2') WHERE name = '%3' COLLATE "
+                              "NOCASE")
+                              .arg(table, candidate, column))) {
+                    return row;
+                }
+            }
+            return QString();
+        };
     }
 
     static QStringList schemas()
@@ -309,8 +324,8 @@ const RunCase runCases[] = {
     {"literal holding SQL",
      "SELECT 'WITH (NOLOCK) ISNULL( PATIENT_DATA..tbPatient [x] TOP 1 01/01/2023' -- ISNULL(\n",
      "WITH (NOLOCK) ISNULL( PATIENT_DATA..tbPatient [x] TOP 1 01/01/2023"},
-    {"a slash date inside a longer literal stays", "SELECT 'since 01/01/2023', '01/01/2023'",
-     "since 01/01/2023|2023-01-01 00:00:00"},
+    {"a slash date used as text stays text", "SELECT 'since 01/01/2023', '01/01/2023'",
+     "since 01/01/2023|01/01/2023"},
     // Joins, derived tables, grouping.
     {"join with the master file",
      "select A.IDNUm,B.Birthdate,B.Age,B.HospNum as MasHospNum from Patient_Data..tbPatient A WITH (NOLOCK) "
@@ -406,17 +421,18 @@ const ErrorCase errorCases[] = {
     {"DROP TABLE Reports.[dbo].[tbHospitalConfig] ",
      "Cannot drop the table 'Reports.[dbo].[tbHospitalConfig]', because it does not exist or you do not have "
      "permission."},
-    {"DECLARE @x int", "The embedded database does not support the T-SQL construct DECLARE."},
-    {"SELECT * FROM tbPatient WHERE IDNum = @id",
-     "The embedded database does not support the T-SQL construct variable @id."},
-    {"SELECT 'a' + IDNum FROM tbPatient",
-     "The embedded database does not support the T-SQL construct + joining texts (use CONCAT)."},
+    {"DECLARE @t TABLE (a int)",
+     "The embedded database does not support the T-SQL construct table variable @t."},
+    {"SELECT * FROM tbPatient WHERE IDNum = @id", "Must declare the scalar variable \"@id\"."},
+    {"SELECT AdmDate + IDNum FROM tbPatient",
+     "The embedded database does not support the T-SQL construct datetime + varchar(20) (use DATEADD or "
+     "DATEDIFF)."},
     {"SELECT * FROM tbPatient PIVOT (COUNT(IDNum) FOR ServiceID IN ([10])) P",
      "The embedded database does not support the T-SQL construct PIVOT."},
     {"SELECT PATINDEX('%a%', IDNum) FROM tbPatient",
      "The embedded database does not support the T-SQL construct function PATINDEX."},
     {"WHILE 1 = 1 SELECT 1", "The embedded database does not support the T-SQL construct WHILE."},
-    {"SELECT TOP 10 PERCENT * FROM tbPatient",
+    {"UPDATE TOP (10) PERCENT tbPatient SET HospPlan = 'X'",
      "The embedded database does not support the T-SQL construct TOP ... PERCENT."},
 };
 
@@ -530,7 +546,8 @@ TEST_F(SmallHospital, IfNotExistsInsertsTheProfileRowOnce)
                                           "ISNULL(DOHServiceCapability,0) "
                                           "DOHServiceCapability,  ISNULL(QMValidityFrom,'') QMValidityFrom "
                                           "FROM PATIENT_DATA..tbDOH_hospitalinfo")),
-              QStringList{QStringLiteral("1||0|")});
+              // ISNULL takes its first argument's type: '' becomes the datetime 1900-01-01.
+              QStringList{QStringLiteral("1||0|1900-01-01 00:00:00")});
 }
 
 TEST_F(SmallHospital, IfElseRunsOneBranch)

@@ -23,6 +23,15 @@ Context hospitalContext()
         return schema == QLatin1String("patient_data") &&
                (table == QLatin1String("tbpatient") || table == QLatin1String("tbmaster"));
     };
+    context.columnType = [](const QString& schema, const QString& table, const QString& column) {
+        if (schema != QLatin1String("patient_data")) return QString();
+        if (table == QLatin1String("tbpatient")) {
+            if (column == QLatin1String("admdate") || column == QLatin1String("dcrdate"))
+                return QStringLiteral("DATETIME");
+            if (column == QLatin1String("idnum")) return QStringLiteral("VARCHAR(20)");
+        }
+        return QString();
+    };
     return context;
 }
 
@@ -102,7 +111,7 @@ const Case statementCases[] = {
     // Conversions.
     {"SELECT CONVERT(DATETIME,'1/1/2023')", R"(SELECT tsql_datetime('2023-01-01 00:00:00', NULL))"},
     {"SELECT CAST(x AS DATETIME), CAST(y AS INT), CONVERT(VARCHAR(10), d, 101), CAST(z AS decimal(10, 2))",
-     R"(SELECT tsql_datetime(x, NULL), tsql_int(y, 'int'), tsql_varchar(d, 10, 101, 0), tsql_decimal(z, 2))"},
+     R"(SELECT tsql_datetime(x, NULL), tsql_int(y, 'int'), tsql_varchar(d, 10, 101, 0, 0), tsql_decimal(z, 2))"},
     // Date literals written month first become the stored ISO form (not in other literals).
     {"SELECT COUNT(1) AS RES FROM PATIENT_DATA..tbPatient AS A WITH (NOLOCK) WHERE (DcrDate >= '01/01/2023' "
      "AND  "
@@ -144,7 +153,7 @@ const Case statementCases[] = {
      "[varchar](250) NULL,        [Section] [varchar](50) NULL,        [Config] [varchar](250) NULL,        "
      "[Data] "
      "[varchar](255) NULL    ) ON [PRIMARY]",
-     R"(CREATE TABLE reports."tbHospitalConfig" ("ID" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "Name" TEXT COLLATE NOCASE NULL, "Section" TEXT COLLATE NOCASE NULL, "Config" TEXT COLLATE NOCASE NULL, "Data" TEXT COLLATE NOCASE NULL))"},
+     R"(CREATE TABLE reports."tbHospitalConfig" ("ID" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "Name" VARCHAR(250) COLLATE NOCASE NULL, "Section" VARCHAR(50) COLLATE NOCASE NULL, "Config" VARCHAR(250) COLLATE NOCASE NULL, "Data" VARCHAR(255) COLLATE NOCASE NULL))"},
     {"    CREATE UNIQUE NONCLUSTERED INDEX [by_ID] ON  Reports.[dbo].[tbHospitalConfig]    (        [ID] Asc "
      "   )",
      R"(CREATE UNIQUE INDEX reports."by_ID" ON "tbHospitalConfig" ("ID" ASC))"},
@@ -152,7 +161,7 @@ const Case statementCases[] = {
      "[SECTION]    )",
      R"(CREATE UNIQUE INDEX reports."by_Config" ON "tbHospitalConfig" ("SECTION"))"},
     {"CREATE TABLE #t (d datetime, n int, m money, f float)",
-     R"(CREATE TABLE temp."#t" ("d" DATETIME, "n" INTEGER, "m" NUMERIC, "f" REAL))"},
+     R"(CREATE TABLE temp."#t" ("d" DATETIME, "n" INT, "m" MONEY, "f" FLOAT))"},
     {"SELECT IDNum INTO #adm FROM tbPatient",
      R"(CREATE TABLE temp."#adm" AS SELECT IDNum FROM patient_data."tbPatient")"},
 };
@@ -221,19 +230,20 @@ TEST_P(TranslateError, NamesTheConstruct)
 const ErrorCase errorCases[] = {
     {"SELECT * FROM Pharmacy..tbDrug", "Invalid object name 'Pharmacy..tbDrug'."},
     {"SELECT * FROM Reports.sales.tbX", "Invalid object name 'Reports.sales.tbX'."},
-    {"DECLARE @n int SET @n = 1", "The embedded database does not support the T-SQL construct DECLARE."},
+    {"DECLARE c CURSOR FOR SELECT 1",
+     "The embedded database does not support the T-SQL construct DECLARE CURSOR."},
     {"SELECT TOP 5 WITH TIES * FROM t ORDER BY a",
      "The embedded database does not support the T-SQL construct TOP ... WITH TIES."},
     {"SELECT a FROM t CROSS APPLY f(a)", "The embedded database does not support the T-SQL construct APPLY."},
     {"MERGE INTO t USING u ON 1 = 1", "The embedded database does not support the T-SQL construct MERGE."},
-    {"SELECT 'x' + 'y'",
-     "The embedded database does not support the T-SQL construct + joining texts (use CONCAT)."},
-    {"SELECT DATENAME(month, d) FROM t",
-     "The embedded database does not support the T-SQL construct function DATENAME."},
+    {"SELECT AdmDate - DcrDate FROM tbPatient", "The embedded database does not support the T-SQL construct "
+                                                "datetime - datetime (use DATEADD or DATEDIFF)."},
+    {"SELECT FORMAT(d, 'yyyy') FROM t",
+     "The embedded database does not support the T-SQL construct function FORMAT."},
     {"SELECT DATEDIFF(fortnight, a, b) FROM t",
      "The embedded database does not support the T-SQL construct date part fortnight."},
-    {"SELECT * FROM t WHERE a LIKE '[ab]%'",
-     "The embedded database does not support the T-SQL construct LIKE pattern with [ ] character sets."},
+    {"SELECT SOUNDEX(a) FROM t",
+     "The embedded database does not support the T-SQL construct function SOUNDEX."},
     {"EXEC ('SELECT 1')",
      "The embedded database does not support the T-SQL construct EXEC of a dynamic SQL text."},
     {"INSERT INTO t EXEC p", "The embedded database does not support the T-SQL construct INSERT ... EXEC."},

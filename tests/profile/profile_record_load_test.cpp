@@ -41,7 +41,9 @@ TEST_F(ProfileRecordTest, NullColumnsLoadAsNothingChosen)
     EXPECT_EQ(loaded_.hospitalCode, QString());
     for (const QString& id : loaded_.itemIds)
         EXPECT_EQ(id, QStringLiteral("0"));
-    EXPECT_EQ(loaded_.record.validityFrom, QStringLiteral("  /  /    "));
+    // The load reads ISNULL(QMValidityFrom,'') and ISNULL takes the datetime type of its first
+    // argument: SQL Server makes '' the date 1900-01-01, which the ISO box shows as it stands.
+    EXPECT_EQ(loaded_.record.validityFrom, QStringLiteral("01/01/1900"));
     EXPECT_EQ(loaded_.record.pcahoValidityTo, QStringLiteral("  /  /    "));
     EXPECT_EQ(loaded_.lists, profile::DependentListState{});
 }

@@ -29,11 +29,18 @@ int compareNoCase(void*, int leftLength, const void* leftData, int rightLength, 
     leftLength = trimmedLength(left, leftLength);
     rightLength = trimmedLength(right, rightLength);
     int i = 0;
+    // Keys share long prefixes ("2025-000123"): equal bytes need no folding.
+    const int common = leftLength < rightLength ? leftLength : rightLength;
+    while (i < common && left[i] == right[i])
+        ++i;
     // ASCII runs compare byte by byte; the first non-ASCII byte hands the rest to Qt's case folding.
     while (i < leftLength && i < rightLength) {
         const unsigned char a = left[i];
         const unsigned char b = right[i];
         if (a >= 0x80 || b >= 0x80) {
+            // Back to the start of the character the equal prefix may have cut.
+            while (i > 0 && ((left[i] & 0xC0) == 0x80 || (right[i] & 0xC0) == 0x80))
+                --i;
             const QString restLeft =
                 QString::fromUtf8(reinterpret_cast<const char*>(left + i), leftLength - i);
             const QString restRight =

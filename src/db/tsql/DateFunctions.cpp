@@ -1,51 +1,137 @@
 // GETDATE, DATEDIFF, DATEADD, DATEPART with SQL Server's rules: DATEDIFF counts the boundaries
-// crossed, DATEADD keeps the time of day, results are stored-form ISO texts.
+// crossed, DATEADD keeps the time of day, results are stored-form ISO texts. The functions run on
+// day numbers and milliseconds read from the stored text's bytes (see DateStamp.h).
 #include "common/SqlDate.h"
+#include "db/tsql/DateStamp.h"
 #include "db/tsql/FunctionSet.h"
 #include "db/tsql/SqlValues.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace db::tsql::functions {
 
 namespace {
 
 using common::sqldate::toIso;
+using stamps::Stamp;
 
-qint64 weekNumber(qint64 julianDay)
+enum class Part {
+    Year,
+    Quarter,
+    Month,
+    DayOfYear,
+    Day,
+    Week,
+    Weekday,
+    Hour,
+    Minute,
+    Second,
+    Millisecond,
+    Unknown
+};
+
+// The canonical part names the translation writes.
+Part partOf(sqlite3_value* value)
 {
-    // Weeks begin on Sunday (SQL Server's DATEDIFF(week) ignores DATEFIRST); Julian day 0 is a Monday.
-    const qint64 shifted = julianDay + 1;
+    const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    if (!name) return Part::Unknown;
+    static const struct
+    {
+        const char* name;
+        Part part;
+    } parts[] = {{"day", Part::Day},
+                 {"year", Part::Year},
+                 {"month", Part::Month},
+                 {"hour", Part::Hour},
+                 {"minute", Part::Minute},
+                 {"second", Part::Second},
+                 {"quarter", Part::Quarter},
+                 {"dayofyear", Part::DayOfYear},
+                 {"week", Part::Week},
+                 {"weekday", Part::Weekday},
+                 {"millisecond", Part::Millisecond}};
+    for (const auto& p : parts) {
+        if (std::strcmp(name, p.name) == 0) return p.part;
+    }
+    return Part::Unknown;
+}
+
+// Sunday 0 .. Saturday 6 (1900-01-01 was a Monday).
+int weekday(qint64 day)
+{
+    const qint64 w = (day + 1) % 7;
+    return static_cast<int>(w < 0 ? w + 7 : w);
+}
+
+qint64 weekNumber(qint64 day)
+{
+    // Weeks begin on Sunday (SQL Server's DATEDIFF(week) ignores DATEFIRST).
+    const qint64 shifted = day + 1;
     return shifted >= 0 ? shifted / 7 : (shifted - 6) / 7;
 }
 
-qint64 secondsOf(const QDateTime& value)
+qint64 secondsOf(const Stamp& s)
 {
-    const QTime time = value.time();
-    return value.date().toJulianDay() * 86400 + time.hour() * 3600 + time.minute() * 60 + time.second();
+    return s.day * 86400 + s.ms / 1000;
 }
 
-std::optional<qint64> boundaries(const QString& part, const QDateTime& from, const QDateTime& to)
+std::optional<qint64> boundaries(Part part, const Stamp& from, const Stamp& to)
 {
-    const QDate a = from.date();
-    const QDate b = to.date();
-    if (part == QLatin1String("year")) return b.year() - a.year();
-    if (part == QLatin1String("quarter"))
-        return (b.year() * 4 + (b.month() - 1) / 3) - (a.year() * 4 + (a.month() - 1) / 3);
-    if (part == QLatin1String("month")) return (b.year() * 12 + b.month()) - (a.year() * 12 + a.month());
-    if (part == QLatin1String("day") || part == QLatin1String("dayofyear") ||
-        part == QLatin1String("weekday")) {
-        return b.toJulianDay() - a.toJulianDay();
+    switch (part) {
+    case Part::Year:
+        return stamps::civil(to.day).year - stamps::civil(from.day).year;
+    case Part::Quarter: {
+        const auto a = stamps::civil(from.day);
+        const auto b = stamps::civil(to.day);
+        return (b.year * 4 + (b.month - 1) / 3) - (a.year * 4 + (a.month - 1) / 3);
     }
-    if (part == QLatin1String("week")) return weekNumber(b.toJulianDay()) - weekNumber(a.toJulianDay());
-    if (part == QLatin1String("hour")) {
-        return (b.toJulianDay() * 24 + to.time().hour()) - (a.toJulianDay() * 24 + from.time().hour());
+    case Part::Month: {
+        const auto a = stamps::civil(from.day);
+        const auto b = stamps::civil(to.day);
+        return (b.year * 12 + b.month) - (a.year * 12 + a.month);
     }
-    if (part == QLatin1String("minute")) return secondsOf(to) / 60 - secondsOf(from) / 60;
-    if (part == QLatin1String("second")) return secondsOf(to) - secondsOf(from);
-    if (part == QLatin1String("millisecond")) {
-        return (secondsOf(to) * 1000 + to.time().msec()) - (secondsOf(from) * 1000 + from.time().msec());
+    case Part::Day:
+    case Part::DayOfYear:
+    case Part::Weekday:
+        return to.day - from.day;
+    case Part::Week:
+        return weekNumber(to.day) - weekNumber(from.day);
+    case Part::Hour:
+        return (to.day * 24 + to.ms / 3600000) - (from.day * 24 + from.ms / 3600000);
+    case Part::Minute:
+        return secondsOf(to) / 60 - secondsOf(from) / 60;
+    case Part::Second:
+        return secondsOf(to) - secondsOf(from);
+    case Part::Millisecond:
+        return (to.day * 86400000 + to.ms) - (from.day * 86400000 + from.ms);
+    case Part::Unknown:
+        break;
     }
     return std::nullopt;
 }
+
+// The stamp moved by whole months, the day kept or cut to the month's last (Jan 31 + 1 month is
+// Feb 28 or 29).
+Stamp addMonths(const Stamp& value, qint64 months)
+{
+    const auto c = stamps::civil(value.day);
+    const qint64 total = static_cast<qint64>(c.year) * 12 + (c.month - 1) + months;
+    const int year = static_cast<int>(total >= 0 ? total / 12 : (total - 11) / 12);
+    const int month = static_cast<int>(total - static_cast<qint64>(year) * 12) + 1;
+    const int day = std::min(c.day, stamps::daysInMonth(year, month));
+    return {stamps::dayNumber(year, month, day), value.ms};
+}
+
+Stamp addMilliseconds(const Stamp& value, qint64 ms)
+{
+    const qint64 total = value.day * 86400000 + value.ms + ms;
+    qint64 day = total >= 0 ? total / 86400000 : (total - 86399999) / 86400000;
+    return {day, static_cast<int>(total - day * 86400000)};
+}
+
+const char* const addOverflow = "Adding a value to a 'datetime' column caused an overflow.";
 
 } // namespace
 
@@ -63,11 +149,11 @@ void getUtcDate(sqlite3_context* context, int, sqlite3_value**)
 
 void dateDiff(sqlite3_context* context, int, sqlite3_value** argv)
 {
-    const QString part = values::text(argv[0]);
+    const Part part = partOf(argv[0]);
     bool ok = true;
-    const auto from = values::date(context, argv[1], ok);
+    const auto from = stamps::argument(context, argv[1], ok);
     if (!ok) return;
-    const auto to = values::date(context, argv[2], ok);
+    const auto to = stamps::argument(context, argv[2], ok);
     if (!ok) return;
     if (!from || !to) {
         sqlite3_result_null(context);
@@ -75,8 +161,9 @@ void dateDiff(sqlite3_context* context, int, sqlite3_value** argv)
     }
     const auto result = boundaries(part, *from, *to);
     if (!result) {
-        values::resultError(
-            context, QStringLiteral("The datepart %1 is not supported by date function datediff.").arg(part));
+        values::resultError(context,
+                            QStringLiteral("The datepart %1 is not supported by date function datediff.")
+                                .arg(values::text(argv[0])));
         return;
     }
     sqlite3_result_int64(context, *result);
@@ -84,13 +171,15 @@ void dateDiff(sqlite3_context* context, int, sqlite3_value** argv)
 
 void dateAdd(sqlite3_context* context, int, sqlite3_value** argv)
 {
-    const QString part = values::text(argv[0]);
+    const Part part = partOf(argv[0]);
     if (values::isNull(argv[1])) {
         sqlite3_result_null(context);
         return;
     }
     qint64 amount = 0;
-    if (values::isNumber(argv[1])) {
+    if (sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+        amount = sqlite3_value_int64(argv[1]);
+    } else if (values::isNumber(argv[1])) {
         amount = static_cast<qint64>(sqlite3_value_double(argv[1])); // the fraction is dropped
     } else {
         const auto whole = values::wholeNumber(values::text(argv[1]));
@@ -104,94 +193,229 @@ void dateAdd(sqlite3_context* context, int, sqlite3_value** argv)
         amount = *whole;
     }
     bool ok = true;
-    const auto value = values::date(context, argv[2], ok);
+    const auto value = stamps::argument(context, argv[2], ok);
     if (!ok) return;
     if (!value) {
         sqlite3_result_null(context);
         return;
     }
-    QDateTime result;
-    if (part == QLatin1String("year"))
-        result = value->addYears(static_cast<int>(amount));
-    else if (part == QLatin1String("quarter"))
-        result = value->addMonths(static_cast<int>(amount * 3));
-    else if (part == QLatin1String("month"))
-        result = value->addMonths(static_cast<int>(amount));
-    else if (part == QLatin1String("day") || part == QLatin1String("dayofyear") ||
-             part == QLatin1String("weekday"))
-        result = value->addDays(amount);
-    else if (part == QLatin1String("week"))
-        result = value->addDays(amount * 7);
-    else if (part == QLatin1String("hour"))
-        result = value->addSecs(amount * 3600);
-    else if (part == QLatin1String("minute"))
-        result = value->addSecs(amount * 60);
-    else if (part == QLatin1String("second"))
-        result = value->addSecs(amount);
-    else if (part == QLatin1String("millisecond"))
-        result = value->addMSecs(amount);
-    else {
-        values::resultError(
-            context, QStringLiteral("The datepart %1 is not supported by date function dateadd.").arg(part));
-        return;
+    if (amount > 4000000 || amount < -4000000) {
+        // Beyond any datetime for days and larger parts; the smaller parts are checked below.
+        if (part != Part::Hour && part != Part::Minute && part != Part::Second && part != Part::Millisecond) {
+            sqlite3_result_error(context, addOverflow, -1);
+            return;
+        }
     }
-    if (!result.isValid() || result.date().year() < 1753 || result.date().year() > 9999) {
+    Stamp result;
+    switch (part) {
+    case Part::Year:
+        result = addMonths(*value, amount * 12);
+        break;
+    case Part::Quarter:
+        result = addMonths(*value, amount * 3);
+        break;
+    case Part::Month:
+        result = addMonths(*value, amount);
+        break;
+    case Part::Day:
+    case Part::DayOfYear:
+    case Part::Weekday:
+        result = {value->day + amount, value->ms};
+        break;
+    case Part::Week:
+        result = {value->day + amount * 7, value->ms};
+        break;
+    case Part::Hour:
+        result = addMilliseconds(*value, amount * 3600000);
+        break;
+    case Part::Minute:
+        result = addMilliseconds(*value, amount * 60000);
+        break;
+    case Part::Second:
+        result = addMilliseconds(*value, amount * 1000);
+        break;
+    case Part::Millisecond:
+        result = addMilliseconds(*value, amount);
+        break;
+    case Part::Unknown:
         values::resultError(context,
-                            QStringLiteral("Adding a value to a 'datetime' column caused an overflow."));
+                            QStringLiteral("The datepart %1 is not supported by date function dateadd.")
+                                .arg(values::text(argv[0])));
         return;
     }
-    values::resultText(context, toIso(result));
+    stamps::result(context, result, addOverflow);
+}
+
+// tsql_dayadd(date, days): datetime + number, the number counting days (fractions are the time
+// of day).
+void dayAdd(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (values::isNull(argv[0]) || values::isNull(argv[1])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    double days = 0;
+    if (values::isNumber(argv[1])) {
+        days = sqlite3_value_double(argv[1]);
+    } else {
+        const auto number = values::number(values::text(argv[1]));
+        if (!number) {
+            values::resultError(context,
+                                QStringLiteral("Conversion failed when converting date and/or time from "
+                                               "character string."));
+            return;
+        }
+        days = *number;
+    }
+    bool ok = true;
+    const auto value = stamps::argument(context, argv[0], ok);
+    if (!ok) return;
+    if (!value) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (std::fabs(days) > 4000000) {
+        sqlite3_result_error(context,
+                             "Arithmetic overflow error converting expression to data type datetime.", -1);
+        return;
+    }
+    stamps::result(context, addMilliseconds(*value, std::llround(days * 86400000.0)),
+                   "Arithmetic overflow error converting expression to data type datetime.");
 }
 
 void datePart(sqlite3_context* context, int, sqlite3_value** argv)
 {
-    const QString part = values::text(argv[0]);
+    const Part part = partOf(argv[0]);
     bool ok = true;
-    const auto value = values::date(context, argv[1], ok);
+    const auto value = stamps::argument(context, argv[1], ok);
     if (!ok) return;
     if (!value) {
         sqlite3_result_null(context);
         return;
     }
-    const QDate date = value->date();
-    const QTime time = value->time();
-    const int sundayBased = date.dayOfWeek() % 7; // Sunday 0 .. Saturday 6
+    const auto c = stamps::civil(value->day);
+    const qint64 dayOfYear = value->day - stamps::dayNumber(c.year, 1, 1) + 1;
     qint64 result = 0;
-    if (part == QLatin1String("year"))
-        result = date.year();
-    else if (part == QLatin1String("quarter"))
-        result = (date.month() - 1) / 3 + 1;
-    else if (part == QLatin1String("month"))
-        result = date.month();
-    else if (part == QLatin1String("dayofyear"))
-        result = date.dayOfYear();
-    else if (part == QLatin1String("day"))
-        result = date.day();
-    else if (part == QLatin1String("weekday"))
-        result = sundayBased + 1;
-    else if (part == QLatin1String("week")) {
-        const int firstDay = QDate(date.year(), 1, 1).dayOfWeek() % 7;
-        result = (date.dayOfYear() + firstDay - 1) / 7 + 1;
-    } else if (part == QLatin1String("hour"))
-        result = time.hour();
-    else if (part == QLatin1String("minute"))
-        result = time.minute();
-    else if (part == QLatin1String("second"))
-        result = time.second();
-    else if (part == QLatin1String("millisecond"))
-        result = time.msec();
-    else {
-        values::resultError(
-            context, QStringLiteral("The datepart %1 is not supported by date function datepart.").arg(part));
+    switch (part) {
+    case Part::Year:
+        result = c.year;
+        break;
+    case Part::Quarter:
+        result = (c.month - 1) / 3 + 1;
+        break;
+    case Part::Month:
+        result = c.month;
+        break;
+    case Part::DayOfYear:
+        result = dayOfYear;
+        break;
+    case Part::Day:
+        result = c.day;
+        break;
+    case Part::Weekday:
+        result = weekday(value->day) + 1;
+        break;
+    case Part::Week:
+        result = (dayOfYear + weekday(stamps::dayNumber(c.year, 1, 1)) - 1) / 7 + 1;
+        break;
+    case Part::Hour:
+        result = value->ms / 3600000;
+        break;
+    case Part::Minute:
+        result = value->ms / 60000 % 60;
+        break;
+    case Part::Second:
+        result = value->ms / 1000 % 60;
+        break;
+    case Part::Millisecond:
+        result = value->ms % 1000;
+        break;
+    case Part::Unknown:
+        values::resultError(context,
+                            QStringLiteral("The datepart %1 is not supported by date function datepart.")
+                                .arg(values::text(argv[0])));
         return;
     }
     sqlite3_result_int64(context, result);
+}
+
+// tsql_datename(part, date): month and weekday by their English names, other parts as numbers.
+void dateName(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    const Part part = partOf(argv[0]);
+    bool ok = true;
+    const auto value = stamps::argument(context, argv[1], ok);
+    if (!ok) return;
+    if (!value) {
+        sqlite3_result_null(context);
+        return;
+    }
+    static const char* const months[] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
+    static const char* const days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                       "Thursday", "Friday", "Saturday"};
+    if (part == Part::Month) {
+        sqlite3_result_text(context, months[stamps::civil(value->day).month - 1], -1, SQLITE_STATIC);
+        return;
+    }
+    if (part == Part::Weekday) {
+        sqlite3_result_text(context, days[weekday(value->day)], -1, SQLITE_STATIC);
+        return;
+    }
+    char buffer[24];
+    const auto c = stamps::civil(value->day);
+    const qint64 firstDay = stamps::dayNumber(c.year, 1, 1);
+    qint64 number = 0;
+    switch (part) {
+    case Part::Year:
+        number = c.year;
+        break;
+    case Part::Quarter:
+        number = (c.month - 1) / 3 + 1;
+        break;
+    case Part::Day:
+        number = c.day;
+        break;
+    case Part::DayOfYear:
+        number = value->day - firstDay + 1;
+        break;
+    case Part::Week:
+        number = (value->day - firstDay + weekday(firstDay)) / 7 + 1;
+        break;
+    case Part::Hour:
+        number = value->ms / 3600000;
+        break;
+    case Part::Minute:
+        number = value->ms / 60000 % 60;
+        break;
+    case Part::Second:
+        number = value->ms / 1000 % 60;
+        break;
+    case Part::Millisecond:
+        number = value->ms % 1000;
+        break;
+    default:
+        values::resultError(context,
+                            QStringLiteral("The datepart %1 is not supported by date function datename.")
+                                .arg(values::text(argv[0])));
+        return;
+    }
+    // The number as text, as DATENAME returns it.
+    const int length = std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(number));
+    sqlite3_result_text(context, buffer, length, SQLITE_TRANSIENT);
 }
 
 void isDate(sqlite3_context* context, int, sqlite3_value** argv)
 {
     if (values::isNull(argv[0]) || values::isNumber(argv[0])) {
         sqlite3_result_int(context, 0);
+        return;
+    }
+    Stamp stamp;
+    if (stamps::readFast(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]), stamp)) {
+        const int year = stamps::civil(stamp.day).year;
+        sqlite3_result_int(context, year >= 1753 && year <= 9999 ? 1 : 0);
         return;
     }
     sqlite3_result_int(context, common::sqldate::parse(values::text(argv[0])) ? 1 : 0);

@@ -9,11 +9,14 @@ namespace db::tsql {
 
 namespace {
 
-// The SQLite declaration of a SQL Server column type.
-QString sqliteType(const QString& type)
+// The SQLite declaration of a SQL Server column type: SQL Server's name and size are kept (the
+// translation reads them back to type expressions), written so that SQLite gives the column the
+// same affinity as before: texts TEXT, whole numbers INTEGER, dates and exact numbers NUMERIC,
+// floats REAL.
+QString sqliteType(const QString& type, const QString& arguments)
 {
-    static const char* const texts[] = {"VARCHAR", "NVARCHAR",         "CHAR", "NCHAR", "TEXT", "NTEXT",
-                                        "SYSNAME", "UNIQUEIDENTIFIER", "XML"};
+    static const char* const sized[] = {"VARCHAR", "NVARCHAR", "CHAR", "NCHAR"};
+    static const char* const texts[] = {"TEXT", "NTEXT", "SYSNAME", "UNIQUEIDENTIFIER", "XML"};
     static const char* const dates[] = {"DATETIME", "SMALLDATETIME", "DATE", "DATETIME2", "TIME"};
     static const char* const integers[] = {"INT", "INTEGER", "BIGINT", "SMALLINT", "TINYINT", "BIT"};
     static const char* const numerics[] = {"DECIMAL", "NUMERIC", "MONEY", "SMALLMONEY"};
@@ -25,11 +28,16 @@ QString sqliteType(const QString& type)
         }
         return false;
     };
+    if (in(sized)) return type + arguments + QStringLiteral(" COLLATE NOCASE");
     if (in(texts)) return QStringLiteral("TEXT COLLATE NOCASE");
-    if (in(dates)) return QStringLiteral("DATETIME");
-    if (in(integers)) return QStringLiteral("INTEGER");
-    if (in(numerics)) return QStringLiteral("NUMERIC");
-    if (in(reals)) return QStringLiteral("REAL");
+    if (in(dates)) return type == QLatin1String("TIME") ? QStringLiteral("DATETIME") : type;
+    if (in(integers)) return type;
+    if (in(numerics)) {
+        if (type == QLatin1String("DECIMAL") || type == QLatin1String("NUMERIC"))
+            return type + (arguments.isEmpty() ? QStringLiteral("(18,0)") : arguments);
+        return type;
+    }
+    if (in(reals)) return QStringLiteral("FLOAT");
     if (in(blobs)) return QStringLiteral("BLOB");
     return {};
 }
@@ -59,10 +67,20 @@ Step Statements::createTable(size_t begin, size_t end)
     QStringList definitions;
     bool primaryKeyDone = false;
     QString identityColumn;
+    std::vector<std::pair<QString, SqlType>> columns;
     for (const auto& [b, e] : r_.splitList(i + 1, close)) {
         const QString definition = columnDefinition(b, e, primaryKeyDone, identityColumn);
         if (!definition.isEmpty()) definitions << definition;
+        // Later statements of the batch type the new table's columns from its declaration.
+        if (b + 1 < e && t_[b].isName() && t_[b + 1].isName() && !t_[b].isWord("CONSTRAINT") &&
+            !t_[b].isWord("PRIMARY") && !t_[b].isWord("UNIQUE") && !t_[b].isWord("CHECK") &&
+            !t_[b].isWord("FOREIGN")) {
+            size_t typeEnd = b + 2;
+            if (typeEnd < e && t_[typeEnd].isSymbol("(")) typeEnd = r_.matching(typeEnd) + 1;
+            columns.emplace_back(t_[b].text, declaredType(r_.source(b + 1, typeEnd)));
+        }
     }
+    r_.declareTable(table, std::move(columns));
     // Storage options after the column list only place the table on SQL Server's disks.
     i = close + 1;
     while (i < end) {
@@ -123,8 +141,14 @@ QString Statements::columnDefinition(size_t begin, size_t end, bool& primaryKeyD
     if (i >= end || !t_[i].isName()) r_.fail(QStringLiteral("column %1 without a type").arg(column));
     const QString typeName = t_[i].text.toUpper();
     ++i;
-    if (i < end && t_[i].isSymbol("(")) i = r_.matching(i) + 1; // (250), (18, 2), (max)
-    QString type = sqliteType(typeName);
+    QString arguments;
+    if (i < end && t_[i].isSymbol("(")) { // (250), (18, 2), (max)
+        const size_t close = r_.matching(i);
+        arguments =
+            QLatin1Char('(') + r_.source(i + 1, close).remove(QLatin1Char(' ')).toUpper() + QLatin1Char(')');
+        i = close + 1;
+    }
+    QString type = sqliteType(typeName, arguments);
     if (type.isEmpty()) r_.fail(QStringLiteral("column type %1").arg(typeName));
 
     QStringList constraints;

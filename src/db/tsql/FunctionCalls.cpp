@@ -1,5 +1,6 @@
 // Function calls: T-SQL functions become SQLite built-ins or the functions registered by
 // registerFunctions(); CAST and CONVERT go through conversion functions that fail like SQL Server.
+#include "common/SqlDate.h"
 #include "db/Error.h"
 #include "db/tsql/Keywords.h"
 #include "db/tsql/Rewriter.h"
@@ -57,25 +58,47 @@ const QHash<QString, QString>& renamedFunctions()
 const QHash<QString, std::pair<int, int>>& argumentCounts()
 {
     static const QHash<QString, std::pair<int, int>> counts = {
-        {QStringLiteral("ISNULL"), {2, 2}},    {QStringLiteral("NULLIF"), {2, 2}},
-        {QStringLiteral("LEN"), {1, 1}},       {QStringLiteral("SUBSTRING"), {3, 3}},
-        {QStringLiteral("LEFT"), {2, 2}},      {QStringLiteral("RIGHT"), {2, 2}},
-        {QStringLiteral("UPPER"), {1, 1}},     {QStringLiteral("LOWER"), {1, 1}},
-        {QStringLiteral("LTRIM"), {1, 1}},     {QStringLiteral("RTRIM"), {1, 1}},
-        {QStringLiteral("CHARINDEX"), {2, 3}}, {QStringLiteral("REPLACE"), {3, 3}},
-        {QStringLiteral("CONCAT"), {2, 254}},  {QStringLiteral("ROUND"), {2, 3}},
-        {QStringLiteral("FLOOR"), {1, 1}},     {QStringLiteral("CEILING"), {1, 1}},
-        {QStringLiteral("ABS"), {1, 1}},       {QStringLiteral("GETDATE"), {0, 0}},
-        {QStringLiteral("ISNUMERIC"), {1, 1}}, {QStringLiteral("ISDATE"), {1, 1}},
-        {QStringLiteral("IIF"), {3, 3}},       {QStringLiteral("REPLICATE"), {2, 2}},
-        {QStringLiteral("SPACE"), {1, 1}},     {QStringLiteral("YEAR"), {1, 1}},
-        {QStringLiteral("MONTH"), {1, 1}},     {QStringLiteral("DAY"), {1, 1}},
-        {QStringLiteral("DATEDIFF"), {3, 3}},  {QStringLiteral("DATEADD"), {3, 3}},
-        {QStringLiteral("DATEPART"), {2, 2}},  {QStringLiteral("CONVERT"), {2, 3}},
-        {QStringLiteral("CAST"), {1, 1}},      {QStringLiteral("OBJECT_ID"), {1, 2}},
-        {QStringLiteral("AVG"), {1, 1}},       {QStringLiteral("SUM"), {1, 1}},
-        {QStringLiteral("MIN"), {1, 1}},       {QStringLiteral("MAX"), {1, 1}},
-        {QStringLiteral("COUNT"), {1, 1}},     {QStringLiteral("COALESCE"), {2, 1000}},
+        {QStringLiteral("ISNULL"), {2, 2}},
+        {QStringLiteral("NULLIF"), {2, 2}},
+        {QStringLiteral("LEN"), {1, 1}},
+        {QStringLiteral("SUBSTRING"), {3, 3}},
+        {QStringLiteral("LEFT"), {2, 2}},
+        {QStringLiteral("RIGHT"), {2, 2}},
+        {QStringLiteral("UPPER"), {1, 1}},
+        {QStringLiteral("LOWER"), {1, 1}},
+        {QStringLiteral("LTRIM"), {1, 1}},
+        {QStringLiteral("RTRIM"), {1, 1}},
+        {QStringLiteral("CHARINDEX"), {2, 3}},
+        {QStringLiteral("REPLACE"), {3, 3}},
+        {QStringLiteral("CONCAT"), {2, 254}},
+        {QStringLiteral("ROUND"), {2, 3}},
+        {QStringLiteral("FLOOR"), {1, 1}},
+        {QStringLiteral("CEILING"), {1, 1}},
+        {QStringLiteral("ABS"), {1, 1}},
+        {QStringLiteral("GETDATE"), {0, 0}},
+        {QStringLiteral("ISNUMERIC"), {1, 1}},
+        {QStringLiteral("ISDATE"), {1, 1}},
+        {QStringLiteral("IIF"), {3, 3}},
+        {QStringLiteral("REPLICATE"), {2, 2}},
+        {QStringLiteral("SPACE"), {1, 1}},
+        {QStringLiteral("YEAR"), {1, 1}},
+        {QStringLiteral("MONTH"), {1, 1}},
+        {QStringLiteral("DAY"), {1, 1}},
+        {QStringLiteral("DATEDIFF"), {3, 3}},
+        {QStringLiteral("DATEADD"), {3, 3}},
+        {QStringLiteral("DATEPART"), {2, 2}},
+        {QStringLiteral("CONVERT"), {2, 3}},
+        {QStringLiteral("CAST"), {1, 1}},
+        {QStringLiteral("OBJECT_ID"), {1, 2}},
+        {QStringLiteral("AVG"), {1, 1}},
+        {QStringLiteral("SUM"), {1, 1}},
+        {QStringLiteral("MIN"), {1, 1}},
+        {QStringLiteral("MAX"), {1, 1}},
+        {QStringLiteral("COUNT"), {1, 1}},
+        {QStringLiteral("COALESCE"), {2, 1000}},
+        {QStringLiteral("DATENAME"), {2, 2}},
+        {QStringLiteral("DATALENGTH"), {1, 1}},
+        {QStringLiteral("SCOPE_IDENTITY"), {0, 0}},
     };
     return counts;
 }
@@ -162,6 +185,53 @@ size_t Rewriter::functionCall(SqlText& out, size_t i, size_t end)
         out.add(QStringLiteral(")"));
     };
 
+    if (name == QLatin1String("ISNULL")) {
+        // The result has the type and size of the first argument: the second is converted to it.
+        SqlType first;
+        SqlType second;
+        try {
+            first = typeOf(args[0].first, args[0].second);
+            second = typeOf(args[1].first, args[1].second);
+        } catch (const Error&) {
+        }
+        const bool convert = first.known() && second.known() && !first.is(SqlType::Kind::Null) &&
+                             !second.is(SqlType::Kind::Null) &&
+                             (first.kind != second.kind ||
+                              (first.is(SqlType::Kind::Text) && first.length >= 0 &&
+                               (second.length < 0 || second.length > first.length)) ||
+                              (first.is(SqlType::Kind::Decimal) && second.scale > first.scale));
+        if (convert) {
+            out.openCall(QStringLiteral("IFNULL"));
+            appendArgument(out, args[0]);
+            out.add(QStringLiteral(","));
+            SqlText value;
+            appendArgument(value, args[1]);
+            if (first.is(SqlType::Kind::Datetime) && args[1].second == args[1].first + 1 &&
+                t_[args[1].first].is(Token::Type::String)) {
+                dateLiteral(out, args[1].first);
+            } else {
+                convertText(out, value.text(), second, first);
+            }
+            out.add(QStringLiteral(")"));
+            return close + 1;
+        }
+    }
+    if (name == QLatin1String("SUM") && !t_[args[0].first].isWord("DISTINCT")) {
+        // Exact numbers are summed exactly, as scaled integers.
+        SqlType type;
+        try {
+            type = typeOf(args[0].first, args[0].second);
+        } catch (const Error&) {
+        }
+        if (type.exact()) {
+            out.openCall(QStringLiteral("tsql_decsum"));
+            appendArgument(out, args[0]);
+            out.add(QStringLiteral(","));
+            out.add(QString::number(type.scale));
+            out.add(QStringLiteral(")"));
+            return close + 1;
+        }
+    }
     if (renamedFunctions().contains(name)) {
         out.openCall(renamedFunctions().value(name));
         if (!args.empty()) appendArgument(out, args[0]);
@@ -198,6 +268,56 @@ size_t Rewriter::functionCall(SqlText& out, size_t i, size_t end)
     if (name == QLatin1String("CONVERT")) {
         const TypeName type = readType(args[0].first, args[0].second);
         conversion(out, type, args[1], args.size() > 2 ? &args[2] : nullptr);
+        return close + 1;
+    }
+    if (name == QLatin1String("DATENAME")) {
+        out.openCall(QStringLiteral("tsql_datename"));
+        out.add(tsql::stringLiteral(datePart(args[0].first, args[0].second)));
+        argumentList(1);
+        return close + 1;
+    }
+    if (name == QLatin1String("SCOPE_IDENTITY")) {
+        // The identity the batch's last insert gave (NULL before any).
+        out.add(QStringLiteral("NULLIF(last_insert_rowid(), 0)"));
+        return close + 1;
+    }
+    if (name == QLatin1String("DATALENGTH")) {
+        // Bytes of the value: a text's characters (one byte each in the hospital's code page), the
+        // storage size of the other types.
+        SqlType type;
+        try {
+            type = typeOf(args[0].first, args[0].second);
+        } catch (const Error&) {
+        }
+        SqlText value;
+        appendArgument(value, args[0]);
+        int size = 0;
+        switch (type.kind) {
+        case SqlType::Kind::Text:
+            out.add(QStringLiteral("length(") + value.text() + QLatin1Char(')'));
+            return close + 1;
+        case SqlType::Kind::Null:
+            out.add(QStringLiteral("NULL"));
+            return close + 1;
+        case SqlType::Kind::Bit:
+            size = 1;
+            break;
+        case SqlType::Kind::Int:
+            size = 4;
+            break;
+        case SqlType::Kind::Money:
+        case SqlType::Kind::Float:
+        case SqlType::Kind::Datetime:
+            size = 8;
+            break;
+        case SqlType::Kind::Decimal:
+            size = type.precision <= 9 ? 5 : type.precision <= 19 ? 9 : type.precision <= 28 ? 13 : 17;
+            break;
+        case SqlType::Kind::Unknown:
+            fail(QStringLiteral("DATALENGTH of %1 (its type is not known)")
+                     .arg(source(args[0].first, args[0].second)));
+        }
+        out.add(QStringLiteral("CASE WHEN %1 IS NULL THEN NULL ELSE %2 END").arg(value.text()).arg(size));
         return close + 1;
     }
     if (name == QLatin1String("OBJECT_ID")) {
@@ -237,9 +357,26 @@ void Rewriter::conversion(SqlText& out, const TypeName& type, std::pair<size_t, 
         }
         out.add(QStringLiteral(")"));
     };
-    const QString styleText = style ? clause(style->first, style->second) : QStringLiteral("NULL");
+    QString styleText = style ? clause(style->first, style->second) : QStringLiteral("NULL");
+    SqlType source;
+    try {
+        source = typeOf(value.first, value.second);
+    } catch (const Error&) {
+    }
+    const bool literal = value.second == value.first + 1 && t_[value.first].is(Token::Type::String);
+    const bool monthFirst = !style || styleText == QLatin1String("101") || styleText == QLatin1String("1") ||
+                            styleText == QLatin1String("NULL");
     if (t == QLatin1String("DATETIME") || t == QLatin1String("SMALLDATETIME") ||
         t == QLatin1String("DATETIME2")) {
+        if (literal && monthFirst && common::sqldate::parse(t_[value.first].text)) {
+            // A date text known when translating is written in the stored form.
+            out.openCall(QStringLiteral("tsql_datetime"));
+            dateLiteral(out, value.first);
+            out.add(QStringLiteral(","));
+            out.add(styleText);
+            out.add(QStringLiteral(")"));
+            return;
+        }
         finish(QStringLiteral("tsql_datetime"), {styleText});
     } else if (t == QLatin1String("DATE")) {
         finish(QStringLiteral("tsql_date"), {styleText});
@@ -251,8 +388,11 @@ void Rewriter::conversion(SqlText& out, const TypeName& type, std::pair<size_t, 
                                                                     : type.arguments.first();
         }
         const bool padded = t == QLatin1String("CHAR") || t == QLatin1String("NCHAR");
+        // A style formats dates, money and floats only; a text keeps its characters.
+        if (source.is(SqlType::Kind::Text)) styleText = QStringLiteral("NULL");
         finish(QStringLiteral("tsql_varchar"),
-               {length, styleText, padded ? QStringLiteral("1") : QStringLiteral("0")});
+               {length, styleText, padded ? QStringLiteral("1") : QStringLiteral("0"),
+                QString::number(conversionKind(source))});
     } else if (t == QLatin1String("INT") || t == QLatin1String("INTEGER") || t == QLatin1String("BIGINT") ||
                t == QLatin1String("SMALLINT") || t == QLatin1String("TINYINT")) {
         finish(QStringLiteral("tsql_int"),

@@ -13,6 +13,8 @@ void getUtcDate(sqlite3_context*, int, sqlite3_value**);
 void dateDiff(sqlite3_context*, int, sqlite3_value**);
 void dateAdd(sqlite3_context*, int, sqlite3_value**);
 void datePart(sqlite3_context*, int, sqlite3_value**);
+void dayAdd(sqlite3_context*, int, sqlite3_value**);
+void dateName(sqlite3_context*, int, sqlite3_value**);
 void isDate(sqlite3_context*, int, sqlite3_value**);
 
 // Conversions
@@ -45,6 +47,12 @@ void floor(sqlite3_context*, int, sqlite3_value**);
 void ceiling(sqlite3_context*, int, sqlite3_value**);
 void averageStep(sqlite3_context*, int, sqlite3_value**);
 void averageFinal(sqlite3_context*);
+void exactOperation(sqlite3_context*, int, sqlite3_value**);
+void exactSumStep(sqlite3_context*, int, sqlite3_value**);
+void exactSumFinal(sqlite3_context*);
+
+// Patterns
+void like(sqlite3_context*, int, sqlite3_value**);
 
 // Errors
 void raise(sqlite3_context*, int, sqlite3_value**);

@@ -29,6 +29,12 @@ int registerFunctions(sqlite3* handle)
         {"tsql_datetime", 2, toDateTime, true},
         {"tsql_date", 2, toDate, true},
         {"tsql_varchar", 4, toVarchar, true},
+        {"tsql_varchar", 5, toVarchar, true},
+        {"tsql_dayadd", 2, dayAdd, true},
+        {"tsql_datename", 2, dateName, true},
+        {"tsql_decop", 6, exactOperation, true},
+        {"like", 2, like, true},
+        {"like", 3, like, true},
         {"tsql_int", 2, toInt, true},
         {"tsql_bit", 1, toBit, true},
         {"tsql_decimal", 2, toDecimal, true},
@@ -63,6 +69,10 @@ int registerFunctions(sqlite3* handle)
     int rc = sqlite3_create_function_v2(handle, "tsql_avg", 1,
                                         SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC, nullptr,
                                         nullptr, averageStep, averageFinal, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_create_function_v2(handle, "tsql_decsum", 2,
+                                    SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                    exactSumStep, exactSumFinal, nullptr);
     if (rc != SQLITE_OK) return rc;
     // Replaces SQLite's ASCII-only NOCASE with SQL Server's default comparison.
     rc = sqlite3_create_collation_v2(handle, "NOCASE", SQLITE_UTF8, nullptr, compareNoCase, nullptr);

@@ -5,6 +5,8 @@
 #include "db/tsql/Keywords.h"
 #include "db/tsql/Unsupported.h"
 
+#include <QRegularExpression>
+
 namespace db::tsql {
 
 namespace {
@@ -229,7 +231,16 @@ size_t Rewriter::tableReference(SqlText& out, size_t i, size_t end, QString* ali
         const size_t close = matching(i);
         if (i + 1 < close && (t_[i + 1].isWord("SELECT") || t_[i + 1].isSymbol("("))) {
             out.add(QStringLiteral("("));
-            out.add(t_[i + 1].isWord("SELECT") ? select(i + 1, close) : clause(i + 1, close));
+            QString inner = t_[i + 1].isWord("SELECT") ? select(i + 1, close) : clause(i + 1, close);
+            // SQLite merges a derived table into the query that reads it and then computes each of
+            // its columns wherever the outer query names it: an age computed by date functions
+            // and named in thirty SUM(CASE ...) columns is computed thirty times a row. OFFSET 0
+            // keeps the derived table apart, computed once a row.
+            if (t_[i + 1].isWord("SELECT") && hasCostlyColumns(i + 1, close) &&
+                !inner.contains(QRegularExpression(QStringLiteral(R"(\bLIMIT \S+$)")))) {
+                inner += QStringLiteral(" LIMIT -1 OFFSET 0");
+            }
+            out.add(inner);
             out.add(QStringLiteral(")"));
         } else {
             out.add(QStringLiteral("("));
@@ -241,7 +252,8 @@ size_t Rewriter::tableReference(SqlText& out, size_t i, size_t end, QString* ali
         fail(QStringLiteral("table variable %1").arg(token.text));
     } else if (token.isName()) {
         const QualifiedName name = readName(i, end);
-        out.add(tableName(name));
+        const QString view = catalogView(name);
+        out.add(view.isEmpty() ? tableName(name) : view);
         i = name.end;
         if (i < end && t_[i].isSymbol("(") && !isHintGroup(i, end)) {
             fail(QStringLiteral("table-valued function %1").arg(name.written));
@@ -283,6 +295,40 @@ size_t Rewriter::tableReference(SqlText& out, size_t i, size_t end, QString* ali
     return i;
 }
 
+QString Rewriter::variableValue(const QString& name) const
+{
+    if (name.compare(QLatin1String("@@IDENTITY"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("NULLIF(last_insert_rowid(), 0)");
+    if (name.startsWith(QLatin1String("@@"))) fail(QStringLiteral("variable %1").arg(name));
+    if (!variables.contains(name.toLower()))
+        throw Error(QStringLiteral("Must declare the scalar variable \"%1\".").arg(name), sql_);
+    return QStringLiteral("(SELECT value FROM temp.tsql_variables WHERE name = %1)")
+        .arg(tsql::stringLiteral(name.toLower()));
+}
+
+bool Rewriter::hasCostlyColumns(size_t begin, size_t end) const
+{
+    // The select list of the derived table's (first) SELECT: a function call, a CASE or a
+    // subquery in it is worth computing once.
+    size_t listEnd = end;
+    for (const char* word :
+         {"INTO", "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "EXCEPT", "INTERSECT"})
+        listEnd = std::min(listEnd, findWord(begin, end, word));
+    for (size_t k = begin + 1; k < listEnd; ++k) {
+        if (t_[k].isWord("CASE")) return true;
+        if (t_[k].isSymbol("(") && k > begin && t_[k - 1].type == Token::Type::Word) {
+            const QString word = t_[k - 1].text.toUpper();
+            // Aggregates already make the derived table stand apart.
+            if (word != QLatin1String("COUNT") && word != QLatin1String("SUM") &&
+                word != QLatin1String("MIN") && word != QLatin1String("MAX") &&
+                word != QLatin1String("AVG") && word != QLatin1String("TOP"))
+                return true;
+        }
+        if (t_[k].isSymbol("(") && k + 1 < listEnd && t_[k + 1].isWord("SELECT")) return true;
+    }
+    return false;
+}
+
 size_t Rewriter::nameReference(SqlText& out, size_t i, size_t end)
 {
     const QualifiedName name = readName(i, end);
@@ -298,17 +344,11 @@ size_t Rewriter::nameReference(SqlText& out, size_t i, size_t end)
 
 void Rewriter::stringLiteral(SqlText& out, size_t i)
 {
-    const Token& token = t_[i];
-    // Dates written month first ('12/31/2023 23:59:59.000') become the stored ISO form so that
-    // they compare with stored dates as text.
-    if (common::sqldate::isSlashDate(token.text)) {
-        out.add(tsql::stringLiteral(common::sqldate::toIso(*common::sqldate::parse(token.text))));
-        return;
-    }
-    // Every other text literal carries SQL Server's comparison rule (case-insensitive, trailing
-    // blanks ignored): SQLite uses an explicit COLLATE of either operand, so 'abc' = 'ABC ' and
-    // UPPER(x) = 'abc' compare like SQL Server even when no column takes part.
-    out.add(tsql::stringLiteral(token.text));
+    // A text literal carries SQL Server's comparison rule (case-insensitive, trailing blanks
+    // ignored): SQLite uses an explicit COLLATE of either operand, so 'abc' = 'ABC ' and
+    // UPPER(x) = 'abc' compare like SQL Server even when no column takes part. Where it meets a
+    // datetime the typed rewrite has already made it a date.
+    out.add(tsql::stringLiteral(t_[i].text));
     out.add(QStringLiteral("COLLATE NOCASE"));
 }
 
@@ -319,15 +359,25 @@ QString Rewriter::clause(size_t begin, size_t end)
     return out.text();
 }
 
-void Rewriter::clause(SqlText& out, size_t begin, size_t end, bool expectTable)
+void Rewriter::clauseTokens(SqlText& out, size_t begin, size_t end, bool expectTable, bool typed)
 {
     bool inFromList = expectTable;
+    // At the start of an operand or predicate the typed rewrite may take the whole of it.
+    bool segmentStart = typed;
     size_t i = begin;
     while (i < end) {
         if (expectTable) {
             i = tableReference(out, i, end);
             expectTable = false;
             continue;
+        }
+        if (segmentStart) {
+            segmentStart = false;
+            const size_t segment = segmentEnd(i, end);
+            if (segment > i && typedSegment(out, i, segment)) {
+                i = segment;
+                continue;
+            }
         }
         const Token& token = t_[i];
         switch (token.type) {
@@ -378,10 +428,6 @@ void Rewriter::clause(SqlText& out, size_t begin, size_t end, bool expectTable)
                 // Server's rule (a column keeps its own).
                 out.add(QStringLiteral("COLLATE NOCASE"));
             }
-            if (upper == QLatin1String("LIKE") && i + 1 < end && t_[i + 1].is(Token::Type::String) &&
-                t_[i + 1].text.contains(QLatin1Char('['))) {
-                fail(QStringLiteral("LIKE pattern with [ ] character sets"));
-            }
             if (upper == QLatin1String("COLLATE") && i + 1 < end && t_[i + 1].type == Token::Type::Word) {
                 const QString collation = t_[i + 1].text.toUpper();
                 out.add(QStringLiteral("COLLATE"));
@@ -411,6 +457,13 @@ void Rewriter::clause(SqlText& out, size_t begin, size_t end, bool expectTable)
             if (isReserved(token.text) || upper == QLatin1String("NULL") || upper == QLatin1String("IS")) {
                 out.add(token.text);
                 ++i;
+                static const char* const operandStarts[] = {"AND",  "OR",   "NOT",  "WHERE", "ON", "HAVING",
+                                                            "WHEN", "THEN", "ELSE", "CASE",  "BY"};
+                for (const char* word : operandStarts) {
+                    if (upper == QLatin1String(word))
+                        segmentStart = !inFromList || upper == QLatin1String("ON");
+                }
+                if (upper == QLatin1String("ON") || upper == QLatin1String("WHERE")) inFromList = false;
                 continue;
             }
             i = nameReference(out, i, end);
@@ -429,7 +482,9 @@ void Rewriter::clause(SqlText& out, size_t begin, size_t end, bool expectTable)
             ++i;
             continue;
         case Token::Type::Variable:
-            fail(QStringLiteral("variable %1").arg(token.text));
+            out.add(variableValue(token.text));
+            ++i;
+            continue;
         case Token::Type::BatchEnd:
             throw Error(QStringLiteral("Incorrect syntax near 'GO'."), sql_);
         case Token::Type::Symbol:
@@ -451,7 +506,10 @@ void Rewriter::clause(SqlText& out, size_t begin, size_t end, bool expectTable)
         }
         if (token.isSymbol(",")) {
             out.add(QStringLiteral(","));
-            if (inFromList) expectTable = true;
+            if (inFromList)
+                expectTable = true;
+            else
+                segmentStart = true;
             ++i;
             continue;
         }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "db/tsql/SqlText.h"
+#include "db/tsql/SqlType.h"
 #include "db/tsql/Token.h"
 #include "db/tsql/Translator.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -33,6 +35,7 @@ struct SelectInto
 {
     bool present = false;
     QString table; // the SQLite name of the new table
+    TableRef ref;
 };
 
 // Rewrites ranges [begin, end) of T-SQL tokens into SQLite text with SQL Server's meaning:
@@ -46,7 +49,10 @@ public:
     }
 
     // An expression or clause (any run of tokens without statement structure).
-    void clause(SqlText& out, size_t begin, size_t end, bool expectTable = false);
+    void clause(SqlText& out, size_t begin, size_t end, bool expectTable = false)
+    {
+        clauseTokens(out, begin, end, expectTable, true);
+    }
     QString clause(size_t begin, size_t end);
 
     // A SELECT statement, simple or compound, starting at the word SELECT. into receives the
@@ -79,6 +85,53 @@ public:
     // Index of the first word at depth zero in [begin, end) equal to keyword, or end.
     size_t findWord(size_t begin, size_t end, const char* keyword) const;
 
+    // The SQL Server type of the expression [begin, end), as far as the columns in scope and
+    // SQL Server's rules tell it.
+    SqlType typeOf(size_t begin, size_t end);
+    // The expression [begin, end) converted to target the way SQL Server converts implicitly (a
+    // date text to a datetime, a text to a number, ...), as when it is stored into a column.
+    // A variable (toVariable) also cuts a text to its declared length, as SQL Server does silently.
+    void coerced(SqlText& out, size_t begin, size_t end, const SqlType& target, bool toVariable = false);
+
+    // The tables a statement reads: columns named in its clauses are typed from them. A scope
+    // lasts as long as the guard pushScope() returns.
+    struct ScopeTable
+    {
+        QString alias;  // as written, or the table's own name
+        TableRef table; // a plain table
+        QString name;   // the table's name, unquoted
+        bool derived = false;
+        std::vector<std::pair<QString, SqlType>> columns; // derived table or table made in the batch
+    };
+    class ScopeGuard
+    {
+    public:
+        explicit ScopeGuard(Rewriter& r) : r_(&r) {}
+        ScopeGuard(ScopeGuard&& other) noexcept : r_(other.r_) { other.r_ = nullptr; }
+        ScopeGuard(const ScopeGuard&) = delete;
+        ScopeGuard& operator=(const ScopeGuard&) = delete;
+        ScopeGuard& operator=(ScopeGuard&&) = delete;
+        ~ScopeGuard()
+        {
+            if (r_) r_->scopes_.pop_back();
+        }
+
+    private:
+        Rewriter* r_;
+    };
+    // A scope of the tables of the FROM list [begin, end) (the tokens after FROM).
+    ScopeGuard pushScope(size_t begin, size_t end);
+    // A scope of one table (UPDATE, DELETE, INSERT targets).
+    ScopeGuard pushTable(const TableRef& table, const QString& name, const QString& alias);
+    // The type of a column of a table (from the batch's own CREATE TABLE, else the database).
+    SqlType columnType(const TableRef& table, const QString& name, const QString& column) const;
+    // The column types the next SELECT's values are stored into (INSERT ... SELECT).
+    void setInsertTargets(const std::vector<SqlType>* targets) { insertTargets_ = targets; }
+    // CREATE TABLE in this batch: later statements type the table's columns from it.
+    void declareTable(const TableRef& table, std::vector<std::pair<QString, SqlType>> columns);
+    // The names and types of the columns a SELECT [begin, end) returns.
+    std::vector<std::pair<QString, SqlType>> selectColumns(size_t begin, size_t end);
+
     const Tokens& tokens() const { return t_; }
     const Context& context() const { return context_; }
     const QString& sql() const { return sql_; }
@@ -87,6 +140,25 @@ public:
     QString source(size_t begin, size_t end) const;
 
 private:
+    void clauseTokens(SqlText& out, size_t begin, size_t end, bool expectTable, bool typed);
+    // Typed expressions (TypedExpressions.cpp).
+    size_t segmentEnd(size_t begin, size_t end) const;
+    bool typedSegment(SqlText& out, size_t begin, size_t end);
+    void operand(SqlText& out, size_t begin, size_t end, const SqlType& own, const SqlType& target);
+    // Emits the expression (typed where its types need it; as written otherwise, unless plainToo is
+    // false); true when it was typed.
+    bool expression(SqlText& out, size_t begin, size_t end, SqlType* type = nullptr, bool plainToo = true);
+    SqlType termType(size_t begin, size_t end);
+    SqlType primaryType(size_t begin, size_t end);
+    SqlType functionType(size_t i, size_t end);
+    SqlType variableType(const QString& name) const;
+    SqlType resolveColumn(const QualifiedName& name) const;
+    std::vector<std::pair<char, std::pair<size_t, size_t>>> splitOperators(size_t begin, size_t end,
+                                                                           bool additive) const;
+    size_t skipPrimary(size_t i, size_t end) const;
+    void convertText(SqlText& out, const QString& sql, const SqlType& from, const SqlType& to);
+    void dateLiteral(SqlText& out, size_t i);
+
     // Appends a function call at i (word followed by "("); returns the index after the call, or
     // i when the word is a keyword and not a function.
     size_t functionCall(SqlText& out, size_t i, size_t end);
@@ -104,12 +176,27 @@ private:
     void stringLiteral(SqlText& out, size_t i);
     size_t nameReference(SqlText& out, size_t i, size_t end);
     bool isHintGroup(size_t open, size_t end) const;
-    QString selectMember(size_t begin, size_t end, SelectInto* into, QString* limit);
-    void selectList(SqlText& out, size_t begin, size_t end);
+    bool hasCostlyColumns(size_t begin, size_t end) const;
+    // The value of a variable of the batch (kept in the connection's temp.tsql_variables).
+    QString variableValue(const QString& name) const;
+    // sysobjects, sys.objects, INFORMATION_SCHEMA.TABLES as a derived table; empty for other names.
+    QString catalogView(const QualifiedName& name) const;
+    QString selectMember(size_t begin, size_t end, SelectInto* into, QString* limit,
+                         const std::vector<SqlType>* targets = nullptr);
+    void selectList(SqlText& out, size_t begin, size_t end, const std::vector<SqlType>* targets = nullptr);
 
     const Tokens& t_;
     const Context& context_;
     const QString& sql_;
+    std::vector<std::vector<ScopeTable>> scopes_;
+    const std::vector<SqlType>* insertTargets_ = nullptr; // the next SELECT feeds these columns
+    QHash<QString, std::vector<std::pair<QString, SqlType>>> batchTables_; // "schema.table" -> columns
+
+public:
+    // Variables DECLAREd in the batch, by lower-case name with its "@".
+    QHash<QString, SqlType> variables;
+    // SELECT @v = expr: the select list gives each expression the alias "v<k>" instead.
+    bool assignmentList = false;
 };
 
 } // namespace db::tsql

@@ -4,12 +4,18 @@
 #include "db/tsql/Keywords.h"
 #include "db/tsql/Rewriter.h"
 
+#include <optional>
+#include <utility>
+
 namespace db::tsql {
 
 QString Rewriter::select(size_t begin, size_t end, SelectInto* into)
 {
     if (begin >= end) throw Error(QStringLiteral("Incorrect syntax: empty query."), sql_);
     if (t_[begin].isWord("WITH")) fail(QStringLiteral("WITH (common table expression)"));
+    // Column types of an INSERT target apply to this SELECT's lists only, not to nested ones.
+    const std::vector<SqlType>* targets = std::exchange(insertTargets_, nullptr);
+    const bool assigning = std::exchange(assignmentList, false);
 
     // Members of a compound SELECT and the operators between them.
     std::vector<std::pair<size_t, size_t>> members;
@@ -35,7 +41,8 @@ QString Rewriter::select(size_t begin, size_t end, SelectInto* into)
 
     if (members.size() == 1) {
         QString limit;
-        QString text = selectMember(begin, end, into, &limit);
+        assignmentList = assigning;
+        QString text = selectMember(begin, end, into, &limit, targets);
         if (!limit.isEmpty()) text += QStringLiteral(" LIMIT ") + limit;
         return text;
     }
@@ -49,7 +56,8 @@ QString Rewriter::select(size_t begin, size_t end, SelectInto* into)
     SqlText out;
     for (size_t k = 0; k < members.size(); ++k) {
         QString limit;
-        QString text = selectMember(members[k].first, members[k].second, k == 0 ? into : nullptr, &limit);
+        QString text =
+            selectMember(members[k].first, members[k].second, k == 0 ? into : nullptr, &limit, targets);
         if (!limit.isEmpty()) {
             // LIMIT in SQLite ends the whole compound; a member's own TOP needs its own query.
             text = QStringLiteral("SELECT * FROM (") + text + QStringLiteral(" LIMIT ") + limit +
@@ -62,7 +70,8 @@ QString Rewriter::select(size_t begin, size_t end, SelectInto* into)
     return out.text();
 }
 
-QString Rewriter::selectMember(size_t begin, size_t end, SelectInto* into, QString* limit)
+QString Rewriter::selectMember(size_t begin, size_t end, SelectInto* into, QString* limit,
+                               const std::vector<SqlType>* targets)
 {
     if (begin < end && t_[begin].isSymbol("(") && matching(begin) == end - 1) {
         return QStringLiteral("SELECT * FROM (") + select(begin + 1, end - 1) + QStringLiteral(")");
@@ -79,6 +88,7 @@ QString Rewriter::selectMember(size_t begin, size_t end, SelectInto* into, QStri
         out.add(t_[i].text.toUpper());
         ++i;
     }
+    bool percent = false;
     if (i < end && t_[i].isWord("TOP")) {
         ++i;
         if (i < end && t_[i].isSymbol("(")) {
@@ -91,7 +101,10 @@ QString Rewriter::selectMember(size_t begin, size_t end, SelectInto* into, QStri
         } else {
             throw Error(QStringLiteral("Incorrect syntax near 'TOP'."), sql_);
         }
-        if (i < end && t_[i].isWord("PERCENT")) fail(QStringLiteral("TOP ... PERCENT"));
+        if (i < end && t_[i].isWord("PERCENT")) {
+            percent = true;
+            ++i;
+        }
         if (i + 1 < end && t_[i].isWord("WITH") && t_[i + 1].isWord("TIES"))
             fail(QStringLiteral("TOP ... WITH TIES"));
     }
@@ -100,7 +113,14 @@ QString Rewriter::selectMember(size_t begin, size_t end, SelectInto* into, QStri
     for (const char* word : {"INTO", "FROM", "WHERE", "GROUP", "HAVING", "ORDER"}) {
         listEnd = std::min(listEnd, findWord(i, end, word));
     }
-    selectList(out, i, listEnd);
+    // The tables of the FROM list type the columns every clause names.
+    const size_t fromAt = findWord(listEnd, end, "FROM");
+    size_t fromEnd = end;
+    for (const char* word : {"WHERE", "GROUP", "HAVING", "ORDER"})
+        fromEnd = std::min(fromEnd, findWord(fromAt, end, word));
+    std::optional<ScopeGuard> scope;
+    if (fromAt < end) scope.emplace(pushScope(fromAt + 1, fromEnd));
+    selectList(out, i, listEnd, targets);
     size_t rest = listEnd;
     if (listEnd < end && t_[listEnd].isWord("INTO")) {
         if (!into) fail(QStringLiteral("SELECT ... INTO inside another statement"));
@@ -110,18 +130,59 @@ QString Rewriter::selectMember(size_t begin, size_t end, SelectInto* into, QStri
         const QualifiedName target = readName(listEnd + 1, end);
         into->present = true;
         into->table = tableName(target, true);
+        into->ref = table(target, true);
         rest = target.end;
     }
     clause(out, rest, end);
+    if (percent) {
+        // TOP (n) PERCENT: n percent of the rows, a fraction of a row counting as a row.
+        const QString share = QStringLiteral("(COUNT(*) * (%1) / 100.0)").arg(*limit);
+        *limit = QStringLiteral("(SELECT CAST(%1 AS INTEGER) + (%1 > CAST(%1 AS INTEGER)) FROM (%2))")
+                     .arg(share, out.text());
+    }
     return out.text();
 }
 
-void Rewriter::selectList(SqlText& out, size_t begin, size_t end)
+void Rewriter::selectList(SqlText& out, size_t begin, size_t end, const std::vector<SqlType>* targets)
 {
     bool first = true;
+    size_t index = 0;
+    const bool assigning = std::exchange(assignmentList, false);
     for (const auto& [b, e] : splitList(begin, end)) {
         if (!first) out.add(QStringLiteral(","));
         first = false;
+        if (assigning) {
+            if (!(b + 2 < e && t_[b].is(Token::Type::Variable) && t_[b + 1].isSymbol("="))) {
+                throw Error(
+                    QStringLiteral("A SELECT statement that assigns a value to a variable must not be "
+                                   "combined with data-retrieval operations."),
+                    sql_);
+            }
+            const SqlType type = variables.value(t_[b].text.toLower());
+            if (type.known())
+                coerced(out, b + 2, e, type, true);
+            else
+                clause(out, b + 2, e);
+            out.add(QStringLiteral("AS"));
+            out.add(quotedName(QStringLiteral("v%1").arg(index)));
+            ++index;
+            continue;
+        }
+        // INSERT ... SELECT: each value is stored as its column's type.
+        const SqlType target = targets && index < targets->size() ? (*targets)[index] : SqlType();
+        ++index;
+        if (target.known() && !target.is(SqlType::Kind::Null) && !t_[b].isSymbol("*")) {
+            size_t exprEnd = e;
+            QString alias;
+            if (b + 2 < e && t_[b + 1].isSymbol("=") && t_[b].isName() &&
+                !(t_[b].is(Token::Type::Word) && isReserved(t_[b].text))) {
+                coerced(out, b + 2, e, target);
+                continue;
+            }
+            if (e - b >= 3 && t_[e - 2].isWord("AS")) exprEnd = e - 2;
+            coerced(out, b, exprEnd, target);
+            continue;
+        }
         // T-SQL's "alias = expression" item (a select item is never a comparison in T-SQL).
         if (b + 2 < e && t_[b + 1].isSymbol("=") &&
             (t_[b].is(Token::Type::QuotedName) || t_[b].is(Token::Type::String) ||

@@ -1,9 +1,23 @@
 #include "db/tsql/Statements.h"
 
+#include "common/SqlDate.h"
 #include "db/Error.h"
 #include "db/tsql/Keywords.h"
 
 namespace db::tsql {
+
+namespace {
+
+// The unquoted name of a table reference.
+QString updatedTableName(const TableRef& table)
+{
+    QString name = table.table;
+    if (name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+        name = name.mid(1, name.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    return name;
+}
+
+} // namespace
 
 Step Statements::sqlStep(const QString& sql)
 {
@@ -54,6 +68,10 @@ std::vector<Step> Statements::translate(size_t begin, size_t end)
         throw Error(QStringLiteral("Incorrect syntax near '%1'.").arg(first.text), r_.sql());
     }
     const QString word = first.text.toUpper();
+    if (word == QLatin1String("SELECT") && begin + 2 < end && t_[begin + 1].is(Token::Type::Variable) &&
+        t_[begin + 2].isSymbol("=")) {
+        return assignVariables(begin, end);
+    }
     if (word == QLatin1String("SELECT") || word == QLatin1String("WITH"))
         return {selectStatement(begin, end)};
     if (word == QLatin1String("INSERT")) return {insert(begin, end)};
@@ -69,6 +87,7 @@ std::vector<Step> Statements::translate(size_t begin, size_t end)
     if (word == QLatin1String("CREATE")) return create(begin, end);
     if (word == QLatin1String("DROP")) return drop(begin, end);
     if (word == QLatin1String("SET")) return set(begin, end);
+    if (word == QLatin1String("DECLARE")) return declare(begin, end);
     if (word == QLatin1String("PRINT")) return {}; // messages only: no rows, no data
     if (word == QLatin1String("TRUNCATE")) {
         if (begin + 2 > end || !t_[begin + 1].isWord("TABLE")) r_.fail(QStringLiteral("TRUNCATE"));
@@ -92,8 +111,10 @@ Step Statements::selectStatement(size_t begin, size_t end)
 {
     SelectInto into;
     const QString select = r_.select(begin, end, &into);
-    if (into.present)
+    if (into.present) {
+        r_.declareTable(into.ref, r_.selectColumns(begin, end));
         return sqlStep(QStringLiteral("CREATE TABLE ") + into.table + QStringLiteral(" AS ") + select);
+    }
     return sqlStep(select);
 }
 
@@ -111,7 +132,9 @@ Step Statements::insert(size_t begin, size_t end)
     SqlText out;
     out.add(QStringLiteral("INSERT INTO"));
     out.add(r_.tableName(target));
+    const TableRef targetTable = r_.table(target);
     i = skipHints(target.end, end);
+    std::vector<SqlType> columnTypes; // of the listed columns, in order
     if (i < end && t_[i].isSymbol("(") && !(i + 1 < end && t_[i + 1].isWord("SELECT"))) {
         const size_t close = r_.matching(i);
         QStringList columns;
@@ -122,6 +145,7 @@ Step Statements::insert(size_t begin, size_t end)
             if (column.end != e)
                 throw Error(QStringLiteral("Incorrect syntax near '%1'.").arg(t_[column.end].text), r_.sql());
             columns << quotedName(column.parts.last());
+            columnTypes.push_back(r_.columnType(targetTable, target.parts.last(), column.parts.last()));
         }
         out.add(QStringLiteral("(") + columns.join(QStringLiteral(", ")) + QStringLiteral(")"));
         i = close + 1;
@@ -129,10 +153,37 @@ Step Statements::insert(size_t begin, size_t end)
     if (i >= end)
         throw Error(QStringLiteral("Incorrect syntax near the end of the INSERT statement."), r_.sql());
     if (t_[i].isWord("VALUES")) {
+        // Each value is stored as its column's type: date texts become dates, and so on.
         out.add(QStringLiteral("VALUES"));
-        r_.clause(out, i + 1, end);
+        bool firstRow = true;
+        for (const auto& [rb, re] : r_.splitList(i + 1, end)) {
+            if (!t_[rb].isSymbol("(") || r_.matching(rb) + 1 != re) {
+                throw Error(QStringLiteral("Incorrect syntax near 'VALUES'."), r_.sql());
+            }
+            if (!firstRow) out.add(QStringLiteral(","));
+            firstRow = false;
+            out.add(QStringLiteral("("));
+            const auto items = r_.splitList(rb + 1, re - 1);
+            for (size_t n = 0; n < items.size(); ++n) {
+                if (n > 0) out.add(QStringLiteral(","));
+                const SqlType type = n < columnTypes.size() ? columnTypes[n] : SqlType();
+                const auto [b, e] = items[n];
+                if (!type.known() && e == b + 1 && t_[b].is(Token::Type::String) &&
+                    common::sqldate::isSlashDate(t_[b].text)) {
+                    // A column of unknown type: a month-first date text is taken as a date.
+                    out.add(tsql::stringLiteral(common::sqldate::toIso(*common::sqldate::parse(t_[b].text))));
+                } else if (type.known() && !type.is(SqlType::Kind::Null)) {
+                    r_.coerced(out, b, e, type);
+                } else {
+                    r_.clause(out, b, e);
+                }
+            }
+            out.add(QStringLiteral(")"));
+        }
     } else if (t_[i].isWord("SELECT") || t_[i].isSymbol("(")) {
+        r_.setInsertTargets(&columnTypes);
         out.add(r_.select(i, end));
+        r_.setInsertTargets(nullptr);
     } else if (t_[i].isWord("DEFAULT") && i + 1 < end && t_[i + 1].isWord("VALUES") && i + 2 == end) {
         out.add(QStringLiteral("DEFAULT VALUES"));
     } else if (t_[i].isWord("EXEC") || t_[i].isWord("EXECUTE")) {
@@ -248,6 +299,14 @@ Step Statements::update(size_t begin, size_t end)
     } else {
         updated = r_.table(target);
     }
+    const QString updatedName = updatedTableName(updated);
+
+    // The updated table and the FROM list type the columns the statement names.
+    std::optional<Rewriter::ScopeGuard> scope;
+    if (fromAt < end)
+        scope.emplace(r_.pushScope(fromAt + 1, whereAt));
+    else
+        scope.emplace(r_.pushTable(updated, target.parts.last(), QString()));
 
     SqlText out;
     out.add(QStringLiteral("UPDATE"));
@@ -272,7 +331,11 @@ Step Statements::update(size_t begin, size_t end)
         firstAssignment = false;
         out.add(quotedName(column.parts.last()));
         out.add(QStringLiteral("="));
-        r_.clause(out, column.end + 1, e);
+        const SqlType type = r_.columnType(updated, updatedName, column.parts.last());
+        if (type.known() && !type.is(SqlType::Kind::Null))
+            r_.coerced(out, column.end + 1, e, type);
+        else
+            r_.clause(out, column.end + 1, e);
     }
     if (!others.isEmpty()) {
         if (limit) r_.fail(QStringLiteral("UPDATE TOP with FROM"));
@@ -327,8 +390,24 @@ Step Statements::remove(size_t begin, size_t end)
             alias = t_[k].text;
             k = skipHints(k + 1, whereAt);
         }
-        if (k != whereAt) r_.fail(QStringLiteral("DELETE ... FROM with a join"));
         const QString known = alias.isEmpty() ? source.parts.last() : alias;
+        if (k != whereAt) {
+            // DELETE A FROM db..t A JOIN ... WHERE ...: the rows of t the join and the condition select.
+            if (target.parts.size() != 1 || known.compare(target.parts.last(), Qt::CaseInsensitive) != 0)
+                r_.fail(QStringLiteral("DELETE of a table other than the first of its FROM list"));
+            const auto scope = r_.pushScope(i + 1, whereAt);
+            SqlText rows;
+            rows.add(QStringLiteral("SELECT"));
+            rows.add(quotedName(known) + QStringLiteral(".rowid FROM"));
+            r_.clause(rows, i + 1, whereAt, true);
+            if (whereAt < end) {
+                rows.add(QStringLiteral("WHERE"));
+                r_.clause(rows, whereAt + 1, end);
+            }
+            if (limit) rows.add(QStringLiteral("LIMIT ") + *limit);
+            return sqlStep(QStringLiteral("DELETE FROM ") + table.sql() +
+                           QStringLiteral(" WHERE rowid IN (") + rows.text() + QStringLiteral(")"));
+        }
         if (target.parts.size() != 1 || known.compare(target.parts.last(), Qt::CaseInsensitive) != 0) {
             r_.fail(QStringLiteral("DELETE ... FROM with a join"));
         }
@@ -343,6 +422,7 @@ Step Statements::remove(size_t begin, size_t end)
         out.add(QStringLiteral("AS"));
         out.add(quotedName(alias));
     }
+    const auto scope = r_.pushTable(table, updatedTableName(table), alias);
     QString where;
     if (i < end) {
         if (!t_[i].isWord("WHERE"))
@@ -409,10 +489,111 @@ Step Statements::call(size_t begin, size_t end)
     return step;
 }
 
+namespace {
+
+// Variables live in a table of the connection's temporary database, one row per variable.
+const char* const variablesTable =
+    "CREATE TEMP TABLE IF NOT EXISTS tsql_variables (name TEXT PRIMARY KEY, value)";
+
+QString assignment(const QString& variable, const QString& value)
+{
+    return QStringLiteral("UPDATE temp.tsql_variables SET value = %1 WHERE name = %2")
+        .arg(value, stringLiteral(variable.toLower()));
+}
+
+} // namespace
+
+// DECLARE @a int [= value], @b varchar(10), ...: each variable starts as its value or NULL.
+std::vector<Step> Statements::declare(size_t begin, size_t end)
+{
+    if (begin + 2 < end && t_[begin + 1].isName() && t_[begin + 2].isWord("CURSOR"))
+        r_.fail(QStringLiteral("DECLARE CURSOR"));
+    std::vector<Step> steps{sqlStep(QLatin1String(variablesTable))};
+    for (const auto& [b, e] : r_.splitList(begin + 1, end)) {
+        if (b >= e || !t_[b].is(Token::Type::Variable))
+            throw Error(QStringLiteral("Incorrect syntax near 'DECLARE'."), r_.sql());
+        const QString name = t_[b].text;
+        size_t i = b + 1;
+        if (i < e && t_[i].isWord("AS")) ++i;
+        if (i < e && t_[i].isWord("TABLE")) r_.fail(QStringLiteral("table variable %1").arg(name));
+        if (i < e && t_[i].isWord("CURSOR")) r_.fail(QStringLiteral("cursor variable %1").arg(name));
+        if (i >= e || !t_[i].isName())
+            throw Error(QStringLiteral("Incorrect syntax near '%1'.").arg(name), r_.sql());
+        size_t typeEnd = i + 1;
+        if (typeEnd < e && t_[typeEnd].isSymbol("(")) typeEnd = r_.matching(typeEnd) + 1;
+        QString declaration = r_.source(i, typeEnd);
+        const QString typeName = t_[i].text.toUpper();
+        if ((typeName == QLatin1String("VARCHAR") || typeName == QLatin1String("NVARCHAR") ||
+             typeName == QLatin1String("CHAR") || typeName == QLatin1String("NCHAR")) &&
+            typeEnd == i + 1) {
+            declaration += QStringLiteral("(1)"); // a variable declared without a length holds one character
+        }
+        const SqlType type = declaredType(declaration);
+        if (!type.known()) r_.fail(QStringLiteral("variable %1 of type %2").arg(name, declaration));
+        SqlText value;
+        if (typeEnd < e) {
+            if (!t_[typeEnd].isSymbol("=") || typeEnd + 1 >= e)
+                throw Error(QStringLiteral("Incorrect syntax near '%1'.").arg(t_[typeEnd].text), r_.sql());
+            r_.coerced(value, typeEnd + 1, e, type, true);
+        } else {
+            value.add(QStringLiteral("NULL"));
+        }
+        r_.variables.insert(name.toLower(), type);
+        steps.push_back(
+            sqlStep(QStringLiteral("INSERT OR REPLACE INTO temp.tsql_variables (name, value) VALUES (%1, %2)")
+                        .arg(stringLiteral(name.toLower()), value.text())));
+    }
+    return steps;
+}
+
+// SELECT @a = x, @b = y FROM ...: the values of the last row; no row leaves the variables as they were.
+std::vector<Step> Statements::assignVariables(size_t begin, size_t end)
+{
+    QStringList names;
+    size_t listEnd = end;
+    for (const char* word : {"INTO", "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION"})
+        listEnd = std::min(listEnd, r_.findWord(begin + 1, end, word));
+    for (const auto& [b, e] : r_.splitList(begin + 1, listEnd)) {
+        if (b >= e || !t_[b].is(Token::Type::Variable)) {
+            throw Error(
+                QStringLiteral("A SELECT statement that assigns a value to a variable must not be combined "
+                               "with data-retrieval operations."),
+                r_.sql());
+        }
+        if (!r_.variables.contains(t_[b].text.toLower()))
+            throw Error(QStringLiteral("Must declare the scalar variable \"%1\".").arg(t_[b].text), r_.sql());
+        names << t_[b].text;
+    }
+    r_.assignmentList = true;
+    const QString rows = r_.select(begin, end);
+    r_.assignmentList = false;
+    std::vector<Step> steps;
+    for (qsizetype k = 0; k < names.size(); ++k) {
+        const QString value =
+            QStringLiteral("(SELECT \"v%1\" FROM (%2) LIMIT 1 OFFSET (SELECT COUNT(*) - 1 FROM (%2)))")
+                .arg(k)
+                .arg(rows);
+        Step step = sqlStep(assignment(names[k], value) + QStringLiteral(" AND EXISTS (%1)").arg(rows));
+        steps.push_back(step);
+    }
+    return steps;
+}
+
 std::vector<Step> Statements::set(size_t begin, size_t end)
 {
     if (begin + 1 < end && t_[begin + 1].is(Token::Type::Variable)) {
-        r_.fail(QStringLiteral("variable %1").arg(t_[begin + 1].text));
+        // SET @v = value
+        const QString name = t_[begin + 1].text;
+        if (!r_.variables.contains(name.toLower()))
+            throw Error(QStringLiteral("Must declare the scalar variable \"%1\".").arg(name), r_.sql());
+        if (begin + 3 >= end || !t_[begin + 2].isSymbol("=")) {
+            if (begin + 3 < end && t_[begin + 2].type == Token::Type::Symbol && t_[begin + 3].isSymbol("="))
+                r_.fail(QStringLiteral("compound assignment %1=").arg(t_[begin + 2].text));
+            throw Error(QStringLiteral("Incorrect syntax near '%1'.").arg(name), r_.sql());
+        }
+        SqlText value;
+        r_.coerced(value, begin + 3, end, r_.variables.value(name.toLower()), true);
+        return {sqlStep(assignment(name, value.text()))};
     }
     // Session options that do not change what the program's statements mean.
     static const char* const harmless[] = {"NOCOUNT",

@@ -28,6 +28,8 @@ private:
     std::vector<Step> create(size_t begin, size_t end);
     std::vector<Step> drop(size_t begin, size_t end);
     std::vector<Step> set(size_t begin, size_t end);
+    std::vector<Step> declare(size_t begin, size_t end);
+    std::vector<Step> assignVariables(size_t begin, size_t end);
     Step createTable(size_t begin, size_t end);
     Step createIndex(size_t begin, size_t end);
     QString columnDefinition(size_t begin, size_t end, bool& primaryKeyDone, QString& identityColumn);

@@ -79,10 +79,9 @@ private:
         if (token.is(Token::Type::Word)) {
             const QString word = token.text.toUpper();
             static const char* const unsupportedStatements[] = {
-                "DECLARE",  "WHILE",   "MERGE",  "GOTO",   "RAISERROR",  "THROW", "BREAK",
-                "CONTINUE", "OPEN",    "FETCH",  "CLOSE",  "DEALLOCATE", "GRANT", "REVOKE",
-                "DENY",     "WAITFOR", "DBCC",   "BACKUP", "RESTORE",    "KILL",  "BULK",
-                "ALTER",    "USE",     "RETURN", "SAVE"};
+                "WHILE",  "MERGE",   "GOTO",       "RAISERROR", "THROW",  "BREAK", "CONTINUE", "OPEN",
+                "FETCH",  "CLOSE",   "DEALLOCATE", "GRANT",     "REVOKE", "DENY",  "WAITFOR",  "DBCC",
+                "BACKUP", "RESTORE", "KILL",       "BULK",      "ALTER",  "USE",   "RETURN",   "SAVE"};
             for (const char* name : unsupportedStatements) {
                 if (word == QLatin1String(name)) rewriter_.fail(word);
             }

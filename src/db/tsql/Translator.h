@@ -37,6 +37,10 @@ struct Context
     QStringList databases;
     // Whether schema.table exists (both lower case); used to qualify unqualified names.
     std::function<bool(const QString& schema, const QString& table)> tableExists;
+    // The declared type of a column of schema.table (all lower case; schema empty: the table as
+    // SQLite finds it), empty when there is no such column. Without it expressions on columns
+    // keep no type and typed rewrites do not apply to them.
+    std::function<QString(const QString& schema, const QString& table, const QString& column)> columnType;
 };
 
 // Translates a T-SQL batch into the steps that give it SQL Server's meaning on SQLite.

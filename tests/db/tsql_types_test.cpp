@@ -1,0 +1,291 @@
+// T-SQL whose answer depends on SQL Server's types, run through the gateway on a fixture table with
+// the column types hospital databases declare: one table of cases per class of fault, each with
+// the answer SQL Server's documentation gives (or the refusal that names the construct). The same
+// tables run through the ODBC driver manager on the SQLite ODBC driver.
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "support/DemoFixture.h"
+
+#include <QDirIterator>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Rows of a query: values joined by "|" (NULL written NULL), rows by ";"; or the error text.
+std::string answer(db::Connection& connection, const QString& sql)
+{
+    try {
+        QStringList rows;
+        auto rs = connection.query(sql);
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                fields << (rs.isNull(i) ? QStringLiteral("NULL") : rs.text(i));
+            rows << fields.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char(';')).toStdString();
+    } catch (const db::Error& e) {
+        return "error: " + e.description().toStdString();
+    }
+}
+
+// The fixture: three admissions written with three date text forms, exact amounts, texts.
+void createFixture(db::Connection& connection)
+{
+    connection.execute(QStringLiteral(
+        "CREATE TABLE Patient_Data..tbTypeCase (ID int, AdmDate datetime, Amount decimal(18,2), Fee money, "
+        "Flag bit, Code varchar(5), Name varchar(10), Note varchar(20))"));
+    connection.execute(QStringLiteral(
+        "INSERT INTO Patient_Data..tbTypeCase (ID, AdmDate, Amount, Fee, Flag, Code, Name, Note) VALUES "
+        "(1, '20230301 10:00', 0.10, 10.00, 1, '05', 'Ana', NULL), "
+        "(2, '2023-03-02', 0.20, 2.50, 0, '12', 'Ben  ', '03/02/2023'), "
+        "(3, '2023-03-31T23:59:59', 0.30, 3.3333, NULL, '7', NULL, 'x')"));
+}
+
+QString extensionPath()
+{
+    QDirIterator it(qEnvironmentVariable("VELMAR_BUILD_DIR"),
+                    {"libvelmar_tsql_extension.so", "velmar_tsql_extension.so"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+struct TypeCase
+{
+    const char* tsql;
+    const char* answer;
+};
+
+const QString T = QStringLiteral(" FROM Patient_Data..tbTypeCase ");
+
+// Date texts meet datetimes as dates in every form SQL Server reads; a text that only looks like
+// a date stays text.
+const TypeCase dateTexts[] = {
+    {"SELECT ID FROM Patient_Data..tbTypeCase WHERE AdmDate = '20230302'", "2"},
+    {"SELECT ID FROM Patient_Data..tbTypeCase WHERE AdmDate = '2023-03-02'", "2"},
+    {"SELECT ID FROM Patient_Data..tbTypeCase WHERE AdmDate = '2023-03-01T10:00:00'", "1"},
+    {"SELECT ID FROM Patient_Data..tbTypeCase WHERE AdmDate BETWEEN '20230301' AND '20230331' ORDER BY ID",
+     "1;2"},
+    {"SELECT ID FROM Patient_Data..tbTypeCase WHERE AdmDate IN ('20230302', '2023-03-31 23:59:59')"
+     " ORDER BY ID",
+     "2;3"},
+    {"SELECT DATEDIFF(day, '20230101', AdmDate) FROM Patient_Data..tbTypeCase WHERE ID = 3", "89"},
+    {"SELECT '03/01/2023', 'since 03/01/2023'", "03/01/2023|since 03/01/2023"},
+    {"SELECT Note FROM Patient_Data..tbTypeCase WHERE ID = 2", "03/02/2023"},
+    {"SELECT ID FROM Patient_Data..tbTypeCase WHERE CONVERT(varchar(10), AdmDate, 101) = '03/01/2023'", "1"},
+    {"SELECT ID FROM Patient_Data..tbTypeCase WHERE AdmDate = '2023-02-30'",
+     "error: Conversion failed when converting date and/or time from character string."},
+};
+
+// A number added to a datetime counts days.
+const TypeCase dateArithmetic[] = {
+    {"SELECT CONVERT(varchar(19), AdmDate + 1, 120) FROM Patient_Data..tbTypeCase WHERE ID = 1",
+     "2023-03-02 10:00:00"},
+    {"SELECT CONVERT(varchar(19), AdmDate - 1.5, 120) FROM Patient_Data..tbTypeCase WHERE ID = 1",
+     "2023-02-27 22:00:00"},
+    {"SELECT ID FROM Patient_Data..tbTypeCase WHERE AdmDate > CONVERT(datetime, '20230401') - 30", "3"},
+    {"SELECT COUNT(*) FROM Patient_Data..tbTypeCase WHERE AdmDate > GETDATE() - 30", "0"},
+    {"SELECT AdmDate - AdmDate FROM Patient_Data..tbTypeCase",
+     "error: The embedded database does not support the T-SQL construct datetime - datetime (use DATEADD "
+     "or DATEDIFF)."},
+};
+
+// + joins texts (NULL gives NULL) and converts a text to the number it meets.
+const TypeCase textPlus[] = {
+    {"SELECT Code + Name FROM Patient_Data..tbTypeCase WHERE ID = 1", "05Ana"},
+    {"SELECT Code + Note FROM Patient_Data..tbTypeCase WHERE ID = 1", "NULL"},
+    {"SELECT RIGHT('0' + Code, 2) FROM Patient_Data..tbTypeCase ORDER BY ID", "05;12;07"},
+    {"SELECT 'No. ' + CAST(ID AS varchar) FROM Patient_Data..tbTypeCase WHERE ID = 3", "No. 3"},
+    {"SELECT Code + 1 FROM Patient_Data..tbTypeCase WHERE ID = 1", "6"},
+    {"SELECT ID + '1' FROM Patient_Data..tbTypeCase WHERE ID = 1", "2"},
+    {"SELECT Name + 1 FROM Patient_Data..tbTypeCase WHERE ID = 1",
+     "error: Conversion failed when converting the varchar value 'Ana' to data type int."},
+};
+
+// Decimal and money stay exact; conversions to text use SQL Server's formats.
+const TypeCase exactNumbers[] = {
+    {"SELECT SUM(Amount) FROM Patient_Data..tbTypeCase", "0.6"},
+    {"SELECT CASE WHEN SUM(Amount) = 0.6 THEN 1 ELSE 0 END FROM Patient_Data..tbTypeCase", "1"},
+    {"SELECT ID FROM Patient_Data..tbTypeCase WHERE Amount + 0.2 = 0.3", "1"},
+    {"SELECT Fee / 3 FROM Patient_Data..tbTypeCase WHERE ID = 1", "3.3333"},
+    {"SELECT Fee * Amount FROM Patient_Data..tbTypeCase WHERE ID = 3", "0.99999"},
+    {"SELECT CAST(Amount AS varchar(10)), CAST(Fee AS varchar) FROM Patient_Data..tbTypeCase WHERE ID = 2",
+     "0.20|2.50"},
+    {"SELECT CONVERT(varchar, CAST(1234.5 AS money), 1), CONVERT(varchar, CAST(1234.5 AS money), 2)",
+     "1,234.50|1234.5000"},
+    {"SELECT CAST(ID * 1000 AS varchar(3)) FROM Patient_Data..tbTypeCase WHERE ID = 1", "*"},
+    {"SELECT CAST(Fee AS varchar(3)) FROM Patient_Data..tbTypeCase WHERE ID = 1",
+     "error: Arithmetic overflow error converting numeric to data type varchar."},
+    {"SELECT CAST(AdmDate AS varchar), CONVERT(varchar(10), AdmDate, 103) FROM Patient_Data..tbTypeCase "
+     "WHERE ID = 1",
+     "Mar  1 2023 10:00AM|01/03/2023"},
+};
+
+// ISNULL's result has its first argument's type and size; a text column meeting a number is
+// converted to the number; ISNUMERIC takes what converts to some number, money included.
+const TypeCase typedComparisons[] = {
+    {"SELECT ISNULL(Note, 'a replacement longer than twenty') FROM Patient_Data..tbTypeCase WHERE ID = 1",
+     "a replacement longer"},
+    {"SELECT ISNULL(Flag, 5), ISNULL(Name, 42) FROM Patient_Data..tbTypeCase WHERE ID = 3", "1|42"},
+    {"SELECT ID FROM Patient_Data..tbTypeCase WHERE Code = 5", "1"},
+    {"SELECT ID FROM Patient_Data..tbTypeCase WHERE Code > 10", "2"},
+    {"SELECT ID FROM Patient_Data..tbTypeCase WHERE Code IN (7, 12) ORDER BY ID", "2;3"},
+    {"SELECT CASE WHEN 'X1' = 1 THEN 1 ELSE 0 END",
+     "error: Conversion failed when converting the varchar value 'X1' to data type int."},
+    {"SELECT CASE WHEN 'Señora' = 'SEÑORA ' THEN 1 ELSE 0 END, CASE WHEN 'Peña' < 'PEÑO' THEN 1 ELSE 0 END, "
+     "CASE WHEN 'Peñb' > 'PEÑA' THEN 1 ELSE 0 END",
+     "1|1|1"},
+    {"SELECT ISNUMERIC('$100'), ISNUMERIC('1,000'), ISNUMERIC('+'), ISNUMERIC('$'), ISNUMERIC(' 1e5 ')",
+     "1|1|1|1|1"},
+    {"SELECT ISNUMERIC('abc'), ISNUMERIC(''), ISNUMERIC('12.5.1'), ISNUMERIC('1e'), ISNUMERIC(NULL)",
+     "0|0|0|0|0"},
+};
+
+// LIKE: trailing blanks of the value ignored (not of the pattern), case ignored, [ ] sets, and a
+// datetime matched as SQL Server's default text.
+const TypeCase likePatterns[] = {
+    {"SELECT ID FROM Patient_Data..tbTypeCase WHERE Name LIKE 'ben'", "2"},
+    {"SELECT CASE WHEN 'Ben' LIKE 'Ben ' THEN 1 ELSE 0 END", "0"},
+    {"SELECT ID FROM Patient_Data..tbTypeCase WHERE Name LIKE '[a-b]%' ORDER BY ID", "1;2"},
+    {"SELECT ID FROM Patient_Data..tbTypeCase WHERE Name LIKE '[^a]%'", "2"},
+    {"SELECT ID FROM Patient_Data..tbTypeCase WHERE Code LIKE '[0-9][0-9]' ORDER BY ID", "1;2"},
+    {"SELECT ID FROM Patient_Data..tbTypeCase WHERE Note LIKE '%!%%' ESCAPE '!'", ""},
+    {"SELECT COUNT(*) FROM Patient_Data..tbTypeCase WHERE AdmDate LIKE '2023%'", "0"},
+    {"SELECT COUNT(*) FROM Patient_Data..tbTypeCase WHERE AdmDate LIKE 'Mar%2023%'", "3"},
+};
+
+// Constructs report scripts use: + in the RIGHT('0' + ...) idiom, DATENAME, variables of a batch,
+// DATALENGTH, TOP (n) PERCENT and the catalog views of existence tests.
+const TypeCase constructs[] = {
+    {"SELECT RIGHT('0' + CAST(MONTH(AdmDate) AS varchar(2)), 2) FROM Patient_Data..tbTypeCase WHERE ID = 1",
+     "03"},
+    {"SELECT DATENAME(month, AdmDate), DATENAME(weekday, AdmDate), DATENAME(year, AdmDate) FROM "
+     "Patient_Data..tbTypeCase WHERE ID = 1",
+     "March|Wednesday|2023"},
+    {"DECLARE @from datetime = '20230302' DECLARE @n int SELECT @n = COUNT(*) FROM Patient_Data..tbTypeCase "
+     "WHERE AdmDate >= @from SET @n = @n * 10 SELECT @n, @from",
+     "20|2023-03-02 00:00:00"},
+    {"DECLARE @v varchar(10) SET @v = 'none' SELECT @v = Name FROM Patient_Data..tbTypeCase WHERE ID = 99 "
+     "SELECT @v",
+     "none"},
+    {"DECLARE @v varchar(10) SELECT @v = Code FROM Patient_Data..tbTypeCase ORDER BY ID SELECT @v", "7"},
+    {"DECLARE @c char SET @c = 'xyz' SELECT @c", "x"},
+    {"SELECT DATALENGTH(Name), DATALENGTH(ID), DATALENGTH(AdmDate), DATALENGTH(Note) FROM "
+     "Patient_Data..tbTypeCase WHERE ID = 2",
+     "5|4|8|10"},
+    {"SELECT TOP (50) PERCENT ID FROM Patient_Data..tbTypeCase ORDER BY ID", "1;2"},
+    {"IF EXISTS (SELECT * FROM Patient_Data..sysobjects WHERE name = 'tbTypeCase' AND xtype = 'U') SELECT 1 "
+     "ELSE SELECT 0",
+     "1"},
+    {"IF EXISTS (SELECT * FROM Patient_Data.sys.objects WHERE name = 'tbNoSuchTable' AND type = 'U') SELECT "
+     "1 "
+     "ELSE SELECT 0",
+     "0"},
+    {"SELECT COUNT(*) FROM Patient_Data.INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = 'TBTYPECASE' AND "
+     "TABLE_TYPE = 'BASE TABLE'",
+     "1"},
+};
+
+struct NamedTable
+{
+    const char* name;
+    const TypeCase* cases;
+    size_t count;
+};
+
+const NamedTable tables[] = {
+    {"date texts", dateTexts, std::size(dateTexts)},
+    {"datetime and numbers", dateArithmetic, std::size(dateArithmetic)},
+    {"+ on texts", textPlus, std::size(textPlus)},
+    {"decimal and money", exactNumbers, std::size(exactNumbers)},
+    {"typed comparisons", typedComparisons, std::size(typedComparisons)},
+    {"LIKE", likePatterns, std::size(likePatterns)},
+    {"constructs", constructs, std::size(constructs)},
+};
+
+class TypedTranslation : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder_ = new QString(testing_support::copyOfSmallDemo());
+        auto connection = testing_support::openHospital(*folder_);
+        createFixture(*connection);
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder_;
+        folder_ = nullptr;
+    }
+    static QString* folder_;
+};
+
+QString* TypedTranslation::folder_ = nullptr;
+
+void runTables(db::Connection& connection)
+{
+    for (const NamedTable& table : tables) {
+        for (size_t i = 0; i < table.count; ++i) {
+            const TypeCase& c = table.cases[i];
+            const std::string found = answer(connection, QString::fromUtf8(c.tsql));
+            const std::string expected = c.answer;
+            if (expected.rfind("error: ", 0) == 0) {
+                // The ODBC driver wraps the engine's message in its own words.
+                EXPECT_NE(found.find(expected.substr(7)), std::string::npos)
+                    << table.name << ": " << c.tsql << "\n  gives " << found;
+            } else {
+                EXPECT_EQ(found, expected) << table.name << ": " << c.tsql;
+            }
+        }
+    }
+}
+
+TEST_F(TypedTranslation, EmbeddedEngineGivesSqlServersAnswers)
+{
+    auto connection = testing_support::openHospital(*folder_);
+    runTables(*connection);
+}
+
+TEST_F(TypedTranslation, SqliteOdbcDriverGivesSqlServersAnswers)
+{
+    const QString extension = extensionPath();
+    ASSERT_FALSE(extension.isEmpty()) << "the SQL function extension is not built";
+    db::OdbcSettings settings;
+    settings.translate = true;
+    settings.connectionString =
+        QStringLiteral("DRIVER={SQLite3};Database=:memory:;LoadExt=%1;").arg(extension);
+    auto odbc = db::Connection::openOdbc(settings, *folder_);
+    runTables(*odbc);
+}
+
+// Values stored into typed columns take the column's type: a date text in any form is a date.
+TEST_F(TypedTranslation, StoredDateTextsAreDates)
+{
+    auto connection = testing_support::openHospital(*folder_);
+    connection->execute(QStringLiteral("CREATE TABLE #d (d datetime, n varchar(10))"));
+    connection->execute(QStringLiteral("INSERT INTO #d (d, n) VALUES ('20240229', '02/29/2024')"));
+    connection->execute(QStringLiteral("UPDATE #d SET d = DATEADD(day, 1, d), n = n + '!'"));
+    connection->execute(QStringLiteral("INSERT INTO #d (d, n) SELECT '20240305 08:00', 'x' UNION ALL "
+                                       "SELECT CONVERT(varchar(8), d, 112), 'y' FROM #d WHERE n LIKE '%!'"));
+    EXPECT_EQ(answer(*connection,
+                     QStringLiteral("SELECT d, n, DATEDIFF(day, '2024-01-01', d) FROM #d ORDER BY d, n")),
+              "2024-03-01 00:00:00|02/29/2024!|60;2024-03-01 00:00:00|y|60;2024-03-05 08:00:00|x|64");
+}
+
+// SCOPE_IDENTITY() and @@IDENTITY give the identity of the last insert; DELETE alias FROM a join
+// deletes the rows of the first table the join selects.
+TEST_F(TypedTranslation, IdentitiesAndDeletesThroughAJoin)
+{
+    auto connection = testing_support::openHospital(*folder_);
+    connection->execute(QStringLiteral("CREATE TABLE #i (id int IDENTITY(1,1), v varchar(5))"));
+    EXPECT_EQ(answer(*connection, QStringLiteral("INSERT INTO #i (v) VALUES ('05') INSERT INTO #i (v) VALUES "
+                                                 "('12') SELECT SCOPE_IDENTITY(), @@IDENTITY")),
+              "2|2");
+    connection->execute(QStringLiteral("INSERT INTO #i (v) VALUES ('99')"));
+    connection->execute(
+        QStringLiteral("DELETE a FROM #i a INNER JOIN Patient_Data..tbTypeCase t ON t.Code = a.v "
+                       "WHERE t.ID = 1"));
+    EXPECT_EQ(answer(*connection, QStringLiteral("SELECT id, v FROM #i ORDER BY id")), "2|12;3|99");
+}
+
+} // namespace
