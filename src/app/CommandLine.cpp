@@ -4,6 +4,7 @@
 #include "app/CliSupport.h"
 #include "app/ConfigCommands.h"
 #include "app/DemoCommand.h"
+#include "app/FilingCommands.h"
 #include "app/Gui.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,8 @@ const std::vector<Command>& commands()
         {"annual", "compute, show or export the annual report's chapters for a year", &runAnnualCommand},
         {"scripts", "regenerate the chapter scripts of the site folder from their templates",
          &runScriptsCommand},
+        {"ohsrs", "submit a year's tables to the DOH's online report, compare them, test the account",
+         &runOhsrsCommand},
     };
     return table;
 }
