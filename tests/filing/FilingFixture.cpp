@@ -5,8 +5,10 @@
 #include "support/DemoFixture.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -53,8 +55,13 @@ Outcome runVelmar(const QStringList& args, const QStringList& environment)
     for (const QString& entry : environment)
         env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(env);
+    // Events keep running while the program works, so that a server of this process can answer it.
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
     process.start(binary, args);
-    EXPECT_TRUE(process.waitForFinished(600000)) << args.join(' ').toStdString();
+    if (process.waitForStarted() && process.state() != QProcess::NotRunning) loop.exec();
+    EXPECT_EQ(process.state(), QProcess::NotRunning) << args.join(' ').toStdString();
     return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
             QString::fromLocal8Bit(process.readAllStandardError())};
 }
