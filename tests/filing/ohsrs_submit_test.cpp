@@ -41,7 +41,12 @@ protected:
             client_ = std::make_unique<filing::OhsrsClient>(account_);
             submission_ = std::make_unique<filing::Submission>(
                 filing::Submission::Services{
-                    *connection_, ui_, log_, code_, {}, {QStringLiteral("M. Santos")}},
+                    *connection_,
+                    ui_,
+                    log_,
+                    code_,
+                    {},
+                    {QStringLiteral("M. Santos"), QStringLiteral("Statistician"), {}, {}}},
                 *client_);
         }
         return *submission_;
@@ -131,6 +136,8 @@ TEST_F(OhsrsTest, KnownMistakesOfOtherCallersAreNotRepeated)
         QString expected; // query of the stored value
     };
     const QString y = demoYear();
+    const QString deathCode =
+        sql("SELECT MIN(ICD10Code) FROM Reports..tbDohOperationsMortalityDeaths WHERE ReportingYear = '%1'");
     const std::vector<Case> cases{
         {"net death rate numerator filled from the denominator", "hospitalOperationsDeaths", y,
          "ndrnumerator",
@@ -138,8 +145,10 @@ TEST_F(OhsrsTest, KnownMistakesOfOtherCallersAreNotRepeated)
         {"missing f5to9", "hospOptDischargesMorbidity", "|A09.9|", "f5to9",
          "SELECT F5To9 FROM Reports..tbDohDischargesMorbidity WHERE ReportingYear = '%1' AND ICD10Code = "
          "'A09.9'"},
-        {"missing f5to9 (mortality)", "hospitalOperationsMortalityDeaths", y, "f5to9",
-         "SELECT MIN(F5To9) FROM Reports..tbDohOperationsMortalityDeaths WHERE ReportingYear = '%1'"},
+        {"missing f5to9 (mortality)", "hospitalOperationsMortalityDeaths", "|" + deathCode + "|", "f5to9",
+         "SELECT F5To9 FROM Reports..tbDohOperationsMortalityDeaths WHERE ReportingYear = '%1' AND ICD10Code "
+         "= '" +
+             deathCode + "'"},
         {"implementing_beds for implementingbeds", "genInfoBedCapacity", y, "implementingbeds",
          "SELECT ImplementingBeds FROM Reports..tbDohBedCapacity WHERE ReportingYear = '%1'"},
         {"unimproved hard-coded to 0", "hospOptDischargesSpecialty", "|1", "unimproved",
@@ -150,15 +159,10 @@ TEST_F(OhsrsTest, KnownMistakesOfOtherCallersAreNotRepeated)
         SCOPED_TRACE(c.mistake);
         const QMap<QString, QString>* row = nullptr;
         for (const auto& [key, fields] : server_.stored[c.operation])
-            if (key.contains(c.keyPart) || key.endsWith(c.keyPart)) {
-                row = &fields;
-                if (c.field != QLatin1String("f5to9") || c.operation != "hospitalOperationsMortalityDeaths")
-                    break;
-            }
+            if (key.contains(c.keyPart)) row = &fields;
         ASSERT_NE(row, nullptr);
         ASSERT_TRUE(row->contains(c.field));
-        if (QString(c.operation) != QLatin1String("hospitalOperationsMortalityDeaths"))
-            EXPECT_EQ(row->value(c.field), sql(c.expected));
+        EXPECT_EQ(row->value(c.field), sql(c.expected));
     }
     // The figures that tell the mistakes apart differ in the demo year.
     EXPECT_NE(sql("SELECT NdrNumerator FROM Reports..tbDohOperationsDeaths WHERE ReportingYear = '%1'"),
