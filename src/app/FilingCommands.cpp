@@ -36,13 +36,6 @@ int runAnnualCheck(const QCommandLineParser& parser, const QString& year)
 
 namespace {
 
-filing::Reporter reporterFromSettings(const common::Settings& settings)
-{
-    using common::Setting;
-    return {settings.text(Setting::OhsrsReportedBy), settings.text(Setting::OhsrsDesignation),
-            settings.text(Setting::OhsrsSection), settings.text(Setting::OhsrsDepartment)};
-}
-
 int ohsrsFail(const QString& text, int code = 2)
 {
     err() << "velmar ohsrs: " << text << "\n" << Qt::flush;
@@ -106,7 +99,8 @@ int runOhsrsCommand(const QStringList& args)
         profile::HospitalInfoLoad profile;
         profile::loadDohHospitalInfo(*connection, ui, profile);
         filing::Submission submission(
-            {*connection, ui, ui, profile.hospitalCode, {}, reporterFromSettings(settings)}, client);
+            {*connection, ui, ui, profile.hospitalCode, {}, filing::Reporter::fromSettings(settings)},
+            client);
         if (action == QLatin1String("test")) {
             const filing::TableResult r = submission.testAccount();
             out() << filing::resultLine(r) << "\n" << Qt::flush;

@@ -1,5 +1,6 @@
 #include "filing/Submission.h"
 
+#include "common/Settings.h"
 #include "common/UserInterface.h"
 #include "db/Connection.h"
 #include "filing/OhsrsClient.h"
@@ -66,6 +67,13 @@ QString resultLine(const TableResult& r)
     if (r.rows > 0) line += QStringLiteral(", %1 row(s)").arg(r.rows);
     if (!r.message.isEmpty()) line += QStringLiteral(": ") + r.message;
     return line;
+}
+
+Reporter Reporter::fromSettings(const common::Settings& settings)
+{
+    using common::Setting;
+    return {settings.text(Setting::OhsrsReportedBy), settings.text(Setting::OhsrsDesignation),
+            settings.text(Setting::OhsrsSection), settings.text(Setting::OhsrsDepartment)};
 }
 
 Fields rowFields(const OhsrsTable& table, const YearTables& tables, int row, const QString& hospitalCode)
@@ -212,12 +220,14 @@ std::vector<TableResult> Submission::submit(const QString& year, const QList<int
         }
         services_.log.add(QStringLiteral("OHSRS %1 %2").arg(year, resultLine(r)));
         results.push_back(r);
+        if (services_.tableDone) services_.tableDone(r);
     }
     services_.ui.progress(int(chosen.size()), int(chosen.size()));
     if (dryRunFolder.isEmpty() && !stopped) {
         TableResult marked = markSubmitted(year, runId);
         services_.log.add(QStringLiteral("OHSRS %1 %2").arg(year, resultLine(marked)));
         results.push_back(marked);
+        if (services_.tableDone) services_.tableDone(marked);
     }
     return results;
 }

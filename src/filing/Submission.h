@@ -10,6 +10,7 @@
 
 namespace common {
 class Log;
+class Settings;
 class UserInterface;
 } // namespace common
 namespace db {
@@ -60,6 +61,9 @@ struct Reporter
     QString designation;
     QString section;
     QString department;
+
+    // From the settings (OhsrsReportedBy, OhsrsDesignation, OhsrsSection, OhsrsDepartment).
+    static Reporter fromSettings(const common::Settings& settings);
 };
 
 // Files a year's tables with the DOH's online report, one request per stored row, and keeps every
@@ -75,6 +79,7 @@ public:
         QString hospitalCode;       // hfhudcode
         std::function<bool()> stop; // Stop pressed
         Reporter reporter = {};
+        std::function<void(const TableResult&)> tableDone = {}; // each table's result as it comes
     };
     Submission(Services services, OhsrsClient& client);
 
