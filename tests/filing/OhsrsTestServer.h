@@ -51,8 +51,8 @@ private:
     void serve(class QTcpSocket* socket);
     QByteArray answer(const QByteArray& headers, const QByteArray& body, bool* reply);
 
-    QTcpServer server_;
     QMap<QTcpSocket*, QByteArray> buffers_;
+    QTcpServer server_; // last: its sockets go before the buffers they fill
 };
 
 } // namespace filing_testing
