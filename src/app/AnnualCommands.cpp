@@ -283,7 +283,8 @@ int runAnnualCommand(const QStringList& args)
     const QString action = positional.value(0);
     if (positional.size() != 1 || (action != QLatin1String("process") && action != QLatin1String("show") &&
                                    action != QLatin1String("export") && action != QLatin1String("check"))) {
-        err() << "velmar annual: say process, show or export, or check (velmar annual --help).\n" << Qt::flush;
+        err() << "velmar annual: say process, show or export, or check (velmar annual --help).\n"
+              << Qt::flush;
         return 2;
     }
     QString year;
