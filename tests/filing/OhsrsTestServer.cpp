@@ -242,6 +242,7 @@ QByteArray OhsrsTestServer::answer(const QByteArray& headers, const QByteArray& 
         call.problem = QStringLiteral("SOAPAction %1").arg(QString::fromUtf8(action));
     calls.push_back(call);
     const QString& op = call.operation;
+    if (onCall) onCall(op);
     if (silent.contains(op)) {
         *reply = false;
         return {};

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -42,6 +43,7 @@ public:
     QMap<QString, QString> refuse; // operation -> "code description" answered instead of 104
     QSet<QString> garbage;         // operations answered with a text that is not XML
     QSet<QString> silent;          // operations never answered
+    std::function<void(const QString& operation)> onCall; // told of every request as it arrives
 
     // Stored rows: operation -> key -> fields.
     std::map<QString, std::map<QString, QMap<QString, QString>>> stored;

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace filing_testing;
@@ -115,10 +114,12 @@ TEST_F(SubmitWindowTest, StopDuringACallLeavesTheRestUnsentAndNothingMarked)
 {
     ui_.answers.push_back(common::Answer::Yes);
     server_.silent << QStringLiteral("genInfoBedCapacity");
-    QTimer::singleShot(400, button("cmdStop"), [this] {
+    // Stop is pressed while the window waits for the reply to chapter 3.
+    server_.onCall = [this](const QString& operation) {
+        if (operation != QLatin1String("genInfoBedCapacity")) return;
         EXPECT_TRUE(window_->running());
         QTest::mouseClick(button("cmdStop"), Qt::LeftButton);
-    });
+    };
     QTest::mouseClick(button("cmdSubmit"), Qt::LeftButton);
 
     const int rows = results()->model()->rowCount();
