@@ -70,6 +70,8 @@ public:
     ~Workbench() override;
 
     const SiteFolder& site() const { return site_; }
+    // What the workbench borrows (the filing windows use its connection and log).
+    const Services& services() const { return services_; }
 
     // Chapter n = 1..22.
     const ChapterDefinition& definition(int n) const { return chapterDefinition(n); }

@@ -4,6 +4,7 @@
 #include "annual/Workbench.h"
 #include "app/ChapterCommands.h"
 #include "app/CliSupport.h"
+#include "app/FilingCommands.h"
 #include "common/ReportingYear.h"
 #include "common/Settings.h"
 #include "common/UserInterface.h"
@@ -288,8 +289,9 @@ int runAnnualCommand(const QStringList& args)
         "           patients, with --script chapter 4's script) or --all (Process ALL)\n"
         "  show     print a chapter's stored rows for a year (tab-separated, header first; a backslash,\n"
         "           tab or line break inside a value is written \\\\, \\t, \\r or \\n)\n"
-        "  export   write every chapter of a year into DOH_RPT_<year>.html in the site folder (or --out)"));
-    parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("process, show or export"));
+        "  export   write every chapter of a year into DOH_RPT_<year>.html in the site folder (or --out)\n"
+        "  check    check that the year's chapters agree with each other (exit status 1 on an error)"));
+    parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("process, show, export or check"));
     parser.addOptions({
         {QStringLiteral("year"), QStringLiteral("Reporting year (default: last year)."),
          QStringLiteral("YEAR")},
@@ -312,12 +314,14 @@ int runAnnualCommand(const QStringList& args)
     const QStringList positional = parser.positionalArguments();
     const QString action = positional.value(0);
     if (positional.size() != 1 || (action != QLatin1String("process") && action != QLatin1String("show") &&
-                                   action != QLatin1String("export"))) {
-        err() << "velmar annual: say process, show or export (velmar annual --help).\n" << Qt::flush;
+                                   action != QLatin1String("export") && action != QLatin1String("check"))) {
+        err() << "velmar annual: say process, show or export, or check (velmar annual --help).\n"
+              << Qt::flush;
         return 2;
     }
     QString year;
     if (!readYear(parser, &year)) return 2;
+    if (action == QLatin1String("check")) return runAnnualCheck(parser, year);
     try {
         Session session(parser, parser.isSet(QStringLiteral("quiet")));
         if (!session.open(year)) {

@@ -4,6 +4,7 @@
 #include "app/CliSupport.h"
 #include "app/ConfigCommands.h"
 #include "app/DemoCommand.h"
+#include "app/FilingCommands.h"
 #include "app/Gui.h"
 #include "app/MonthlyCommands.h"
 #include "app/ProfileCommands.h"
@@ -38,6 +39,8 @@ const std::vector<Command>& commands()
         {"monthly", "list periods, generate, check or show the monthly summarized sections",
          &runMonthlyCommand},
         {"sql", "run a T-SQL text and print its result sets, or show its SQLite translation", &runSqlCommand},
+        {"ohsrs", "submit a year's tables to the DOH's online report, compare them, test the account",
+         &runOhsrsCommand},
     };
     return table;
 }

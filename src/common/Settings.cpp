@@ -23,6 +23,16 @@ constexpr std::array kKeys{
     KeyInfo{Setting::SignInUser, "SignIn/User", ""},
     KeyInfo{Setting::SignInDriver, "SignIn/Driver", "FreeTDS"},
     KeyInfo{Setting::HelpAddress, "HelpAddress", "https://www.korval.com/velmar/help"},
+    KeyInfo{Setting::OhsrsEndpoint, "Ohsrs/Endpoint", "http://uhmistrn.doh.gov.ph/ahsr/webservice/index.php"},
+    KeyInfo{Setting::OhsrsUser, "Ohsrs/User", ""},
+    KeyInfo{Setting::OhsrsPassword, "Ohsrs/Password", ""},
+    KeyInfo{Setting::OhsrsAccessKey, "Ohsrs/AccessKey", ""},
+    KeyInfo{Setting::OhsrsAccessKeyElement, "Ohsrs/AccessKeyElement", "accesskey"},
+    KeyInfo{Setting::OhsrsTimeoutSeconds, "Ohsrs/TimeoutSeconds", "60"},
+    KeyInfo{Setting::OhsrsReportedBy, "Ohsrs/ReportedBy", ""},
+    KeyInfo{Setting::OhsrsDesignation, "Ohsrs/Designation", ""},
+    KeyInfo{Setting::OhsrsSection, "Ohsrs/Section", ""},
+    KeyInfo{Setting::OhsrsDepartment, "Ohsrs/Department", ""},
 };
 
 const KeyInfo& info(Setting key)

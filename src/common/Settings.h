@@ -17,6 +17,18 @@ enum class Setting {
     SignInUser,
     SignInDriver, // the ODBC driver name of the last SQL Server sign-in
     HelpAddress,  // the product's help page
+    // The DOH's online statistical report (OHSRS) web service; the environment variables
+    // VELMAR_OHSRS_ENDPOINT, _USER, _PASSWORD and _KEY take precedence.
+    OhsrsEndpoint,
+    OhsrsUser,
+    OhsrsPassword,
+    OhsrsAccessKey,
+    OhsrsAccessKeyElement, // the element that carries the access key after the last field
+    OhsrsTimeoutSeconds,   // how long one call may wait for its reply
+    OhsrsReportedBy,       // who files the report (submittedReports)
+    OhsrsDesignation,
+    OhsrsSection,
+    OhsrsDepartment,
 };
 
 // The per-user settings (organisation "KORVAL", application "VELMAR"), typed: each key and its

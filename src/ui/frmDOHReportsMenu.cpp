@@ -4,9 +4,12 @@
 #include "common/Settings.h"
 #include "common/UserInterface.h"
 #include "config/BrowseHospitalConfig.h"
+#include "filing/OhsrsClient.h"
 #include "his/KorvalClasses.h"
 #include "ui/LogWindow.h"
+#include "ui/frmDOHCheck.h"
 #include "ui/frmDOHReports.h"
+#include "ui/frmDOHSubmit.h"
 
 #include <QAction>
 #include <QMenu>
@@ -63,6 +66,30 @@ void frmDOHReports::buildMenu()
     QAction* regenerate = tools->addAction(QStringLiteral("Re-generate Scripts"));
     regenerate->setObjectName(QStringLiteral("mRegenerateScripts"));
     connect(regenerate, &QAction::triggered, this, [this] { workbench_.regenerateScripts(); });
+
+    // Filing with the DOH: the consistency checks, then the online report.
+    tools->addSeparator();
+    QAction* check = tools->addAction(QStringLiteral("Check"));
+    check->setObjectName(QStringLiteral("mCheck"));
+    connect(check, &QAction::triggered, this, [this] {
+        auto* window =
+            new frmDOHCheck(workbench_.services().connection, services_.ui, workbench_.year(), this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        window->check();
+    });
+    QAction* submit = tools->addAction(QStringLiteral("Submit to DOH..."));
+    submit->setObjectName(QStringLiteral("mSubmitDOH"));
+    connect(submit, &QAction::triggered, this, [this] {
+        const common::Settings settings;
+        auto* window =
+            new frmDOHSubmit({workbench_.services().connection, services_.ui, workbench_.services().log,
+                              workbench_.hospitalCode(), filing::OhsrsAccount::fromSettings(settings),
+                              filing::Reporter::fromSettings(settings)},
+                             workbench_.year(), this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+    });
 }
 
 void frmDOHReports::openOldReports()

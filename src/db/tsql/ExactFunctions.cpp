@@ -12,7 +12,7 @@ namespace db::tsql::functions {
 
 namespace {
 
-using Wide = __int128;
+__extension__ typedef __int128 Wide; // GCC and Clang extension: exact products of two 64-bit values
 
 Wide power10(int n)
 {
