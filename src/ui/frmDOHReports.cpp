@@ -75,10 +75,16 @@ frmDOHReports::frmDOHReports(annual::Workbench& workbench, Services services, QW
     layout->addSpacing(twips(100));
     grid_ = gridView("Grid1", workbench_.grid(), central);
     layout->addWidget(grid_, 1);
+    // GridT follows Grid1: the same column widths, the same row-header width and the same
+    // horizontal scrolling, so each total stands under its column.
     connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, totals_->horizontalScrollBar(),
             &QScrollBar::setValue);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) { totals_->setColumnWidth(column, width); });
+    connect(workbench_.totals(), &QAbstractItemModel::modelReset, this, &frmDOHReports::alignTotals);
     // A chapter's table has a few dozen rows at most: its columns fit their texts.
     connect(workbench_.grid(), &QAbstractItemModel::modelReset, grid_, &QTableView::resizeColumnsToContents);
+    connect(workbench_.grid(), &QAbstractItemModel::modelReset, this, &frmDOHReports::alignTotals);
 
     buildMenu();
     wireWorkbench();
@@ -152,7 +158,8 @@ void frmDOHReports::wireWorkbench()
         const int n = p->chapter();
         connect(p->processButton(), &QPushButton::clicked, &workbench_,
                 [this, n] { workbench_.processScript(n); });
-        connect(p->displayButton(), &QPushButton::clicked, &workbench_, [this, n] { workbench_.display(n); });
+        connect(p->displayButton(), &QPushButton::clicked, &workbench_,
+                [this, n] { workbench_.showData(n); });
         if (p->processV2Button())
             connect(p->processV2Button(), &QPushButton::clicked, &workbench_, [this, n] { processV2(n); });
         if (p->preProcessButton())
@@ -227,9 +234,19 @@ void frmDOHReports::yearEdited(const QString& text)
 void frmDOHReports::showTotals()
 {
     workbench_.computeTotals();
-    // GridT takes the width and the column widths of Grid1.
+    alignTotals();
+}
+
+void frmDOHReports::alignTotals()
+{
+    // GridT takes the column widths of Grid1, its row-header width and its scroll position.
     for (int c = 0; c < workbench_.totals()->columnCount(); ++c)
         totals_->setColumnWidth(c, grid_->columnWidth(c));
+    const int rowHeader =
+        std::max(grid_->verticalHeader()->sizeHint().width(), totals_->verticalHeader()->sizeHint().width());
+    grid_->verticalHeader()->setFixedWidth(rowHeader);
+    totals_->verticalHeader()->setFixedWidth(rowHeader);
+    totals_->horizontalScrollBar()->setValue(grid_->horizontalScrollBar()->value());
 }
 
 void frmDOHReports::processV2(int n)

@@ -88,6 +88,7 @@ private:
     void processDetailed();
     void yearEdited(const QString& text);
     void showTotals();
+    void alignTotals();
     void regen();
     void openOldReports();
     void openHospitalInfo();

@@ -16,27 +16,33 @@ TEST(LeadingNumber, ReadsTheNumberATextStartsWith)
         EXPECT_DOUBLE_EQ(annual::leadingNumber(QString::fromLatin1(text)), number) << text;
 }
 
-TEST(GridTotals, SumsRowsWhoseThirdColumnIsEmpty)
+// Every data row counts; only quantity columns are added up. Codes, the year, texts, flags and
+// rates stay empty, whatever the digits in them.
+TEST(GridTotals, AddsEveryRowOfEveryQuantityColumnOnly)
 {
     annual::GridData grid;
-    grid.columns = QStringList{"Name", "Count", "Remark", "Amount"};
+    grid.columns = QStringList{"hfhudcode",      "TypeOfService", "NoPatients", "Remarks", "Bor",
+                               "GrossDeathRate", "Amount",        "ICD10Code",  "Empty",   "ReportingYear"};
     grid.rows = {
-        {"A", "3", "", "1.5"}, {"B", " 4 ", "", "2"}, {"Sub", "100", "heading", "100"}, {"C", "x", "", ""}};
+        {"H1", "1", "3", "", "2.5", "1.1", "1.25", "A00", "", "2023"},
+        {"H1", "2", " 4 ", "note", "1", "2.2", "2", "101", "", "2023"},
+        {"H1", "3", "100", "", "0", "0", "", "7", "", "2023"},
+    };
     const annual::GridData totals = annual::gridTotals(grid);
     EXPECT_EQ(totals.columns, grid.columns);
     ASSERT_EQ(totals.rowCount(), 1);
-    EXPECT_EQ(totals.rows[0], (QStringList{"0", "7", "0", "3.5"}));
+    EXPECT_EQ(totals.rows[0], (QStringList{"", "", "107", "", "", "", "3.25", "", "", ""}));
 }
 
-TEST(GridTotals, RowsWithThirdColumnFilledLeaveEveryTotalAtZero)
+TEST(GridTotals, TextColumnsAndEmptyGridsGiveNoTotal)
 {
     annual::GridData grid;
-    grid.columns = QStringList{"A", "B", "C"};
-    grid.rows = {{"1", "2", "x"}, {"3", "4", "y"}};
-    EXPECT_EQ(annual::gridTotals(grid).rows[0], (QStringList{"0", "0", "0"}));
+    grid.columns = QStringList{"Description", "Number", "Mixed"};
+    grid.rows = {{"Cough", "2", "1"}, {"Fever", "5", "x"}};
+    EXPECT_EQ(annual::gridTotals(grid).rows[0], (QStringList{"", "7", ""}));
     annual::GridData empty;
     empty.columns = grid.columns;
-    EXPECT_EQ(annual::gridTotals(empty).rows[0], (QStringList{"0", "0", "0"}));
+    EXPECT_EQ(annual::gridTotals(empty).rows[0], (QStringList{"", "", ""}));
 }
 
 TEST(GridModel, HeaderIsColumnNamesAndRowsAreDataRows)
