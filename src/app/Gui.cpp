@@ -25,12 +25,6 @@ namespace {
 
 const QString kSite = QStringLiteral("site");
 
-// The log file beside the user's default data folder.
-QString logFilePath()
-{
-    return QFileInfo(defaultDataFolder()).dir().filePath(QStringLiteral("velmar.log"));
-}
-
 // The sign-in the arguments ask for; nothing when they name none.
 std::optional<SignInRequest> requestedSignIn(const QCommandLineParser& parser)
 {
@@ -117,7 +111,7 @@ int runGui(int argc, char** argv)
     }
 
     ui::GuiUserInterface gui;
-    ProcessState state(logFilePath());
+    ProcessState state(defaultLogFile());
     ui::SignInDialogPrompt prompt(qEnvironmentVariable("VELMAR_SIGN_IN") == QLatin1String("cancel"));
     signIn(state, parser, prompt);
     if (!state.currentUser.connected()) return 0;
@@ -150,6 +144,7 @@ int runGui(int argc, char** argv)
                                              return chapterScreens.show(chapter, year);
                                          }});
     picker.setParent(&window);
+    chapterScreens.setOwner(&window);
     QObject::connect(&window, &ui::frmDOHReports::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     window.load(state.hospitalCode);

@@ -79,12 +79,13 @@ frmDOHReports::frmDOHReports(annual::Workbench& workbench, Services services, QW
     // horizontal scrolling, so each total stands under its column.
     connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, totals_->horizontalScrollBar(),
             &QScrollBar::setValue);
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this,
+    // (GridT is the context: these stop with it when the window's children are destroyed.)
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, totals_,
             [this](int column, int, int width) { totals_->setColumnWidth(column, width); });
-    connect(workbench_.totals(), &QAbstractItemModel::modelReset, this, &frmDOHReports::alignTotals);
+    connect(workbench_.totals(), &QAbstractItemModel::modelReset, totals_, [this] { alignTotals(); });
     // A chapter's table has a few dozen rows at most: its columns fit their texts.
     connect(workbench_.grid(), &QAbstractItemModel::modelReset, grid_, &QTableView::resizeColumnsToContents);
-    connect(workbench_.grid(), &QAbstractItemModel::modelReset, this, &frmDOHReports::alignTotals);
+    connect(workbench_.grid(), &QAbstractItemModel::modelReset, totals_, [this] { alignTotals(); });
 
     buildMenu();
     wireWorkbench();
