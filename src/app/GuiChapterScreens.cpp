@@ -16,6 +16,9 @@ namespace {
 void requireCompletion(int chapter, chapters::RunOutcome outcome)
 {
     if (outcome == chapters::RunOutcome::Completed) return;
+    if (outcome == chapters::RunOutcome::Stopped)
+        throw std::runtime_error(
+            QStringLiteral("Chapter %1 was stopped on its screen.").arg(chapter).toStdString());
     throw std::runtime_error(
         QStringLiteral("The chapter %1 processor did not complete its run.").arg(chapter).toStdString());
 }
