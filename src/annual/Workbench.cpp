@@ -480,6 +480,12 @@ QString Workbench::chapterQuery(int n) const
 
 void Workbench::display(int n)
 {
+    if (chapter(n).table.isEmpty()) {
+        // Chapters 19 and 20 have no table: an empty grid, not the previous chapter's rows.
+        grid_.clear();
+        totals_.clear();
+        return;
+    }
     if (chapter(n).script.isEmpty()) return;
     totals_.clear(); // totals of rows no longer shown would mislead
     if (!common::isReportingYear(year_)) {

@@ -29,8 +29,9 @@ void addSiteOption(QCommandLineParser& parser)
 {
     parser.addOption(
         {kSite,
-         QStringLiteral("Site folder holding the chapter scripts (SCR), their templates (SCR/BASE) "
-                        "and the HTML reports (default %1).")
+         QStringLiteral(
+             "Site folder holding the chapter scripts (SCR), their templates (SCR/BASE) "
+             "and the HTML reports (default %1; for a demo hospital's data folder its \"site\" subfolder).")
              .arg(annual::SiteFolder::defaultPath()),
          QStringLiteral("DIR")});
 }
@@ -44,7 +45,9 @@ public:
           settings_()
     {
         configLoaded_ = config::loadHospitalConfig(*connection_, hospitalConfig_, ui_);
-        const QString site = parser.isSet(kSite) ? parser.value(kSite) : annual::SiteFolder::defaultPath();
+        const QString site = parser.isSet(kSite)
+                                 ? parser.value(kSite)
+                                 : annual::SiteFolder::defaultPathFor(parser.value(QStringLiteral("data")));
         workbench_ = std::make_unique<annual::Workbench>(
             annual::Workbench::Services{*connection_, ui_, ui_, settings_, hospitalConfig_,
                                         [this] { return newbornCode(); }},

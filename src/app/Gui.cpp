@@ -122,7 +122,9 @@ int runGui(int argc, char** argv)
     state.codeSearch.setPicker(&picker);
     if (loadAfterSignIn(state, gui) != StartResult::Ready) return 1;
 
-    annual::SiteFolder site(parser.isSet(kSite) ? parser.value(kSite) : annual::SiteFolder::defaultPath());
+    annual::SiteFolder site(parser.isSet(kSite)
+                                ? parser.value(kSite)
+                                : annual::SiteFolder::defaultPathFor(parser.value(QStringLiteral("data"))));
     common::Settings settings;
     annual::Workbench workbench({connection, gui, state.currentUser, settings, state.hospitalConfig,
                                  [&state] { return state.dohSetup.newbornCode(); }},

@@ -6,10 +6,13 @@
 #include "ui/frmDOHReportsChapterPage.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -191,9 +194,7 @@ void frmDOHReports::wireWorkbench()
     connect(&workbench_, &annual::Workbench::loadingChanged, loading_, &QLabel::setVisible);
     connect(&workbench_, &annual::Workbench::progressChanged, bar_, &QProgressBar::setValue);
     connect(&workbench_, &annual::Workbench::gridVisibleChanged, grid_, &QTableView::setVisible);
-    connect(&workbench_, &annual::Workbench::reportReady, this, [this](const QString& path) {
-        if (services_.openUrl) services_.openUrl(QUrl::fromLocalFile(path));
-    });
+    connect(&workbench_, &annual::Workbench::reportReady, this, &frmDOHReports::reportWritten);
     connect(&workbench_, &annual::Workbench::profileScreenRequested, this, [this](int tabIndex) {
         if (services_.openHospitalProfile)
             services_.openHospitalProfile(tabIndex);
@@ -248,6 +249,31 @@ void frmDOHReports::alignTotals()
     grid_->verticalHeader()->setFixedWidth(rowHeader);
     totals_->verticalHeader()->setFixedWidth(rowHeader);
     totals_->horizontalScrollBar()->setValue(grid_->horizontalScrollBar()->value());
+}
+
+void frmDOHReports::reportWritten(const QString& path)
+{
+    // The person learns where the file is, and chooses to open it or its folder (a browser may
+    // not start on every machine; the folder always can be reached).
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Report written"),
+                    QStringLiteral("The annual report for %1 was written to:\n%2")
+                        .arg(workbench_.year(), QDir::toNativeSeparators(path)),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("msgReportWritten"));
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPushButton* openReport = box.addButton(QStringLiteral("Open report"), QMessageBox::AcceptRole);
+    openReport->setObjectName(QStringLiteral("cmdOpenReport"));
+    QPushButton* openFolder = box.addButton(QStringLiteral("Open folder"), QMessageBox::ActionRole);
+    openFolder->setObjectName(QStringLiteral("cmdOpenFolder"));
+    box.addButton(QStringLiteral("Close"), QMessageBox::RejectRole)
+        ->setObjectName(QStringLiteral("cmdClose"));
+    box.setDefaultButton(openReport);
+    box.exec();
+    if (!services_.openUrl) return;
+    if (box.clickedButton() == openReport)
+        services_.openUrl(QUrl::fromLocalFile(path));
+    else if (box.clickedButton() == openFolder)
+        services_.openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
 
 void frmDOHReports::processV2(int n)

@@ -88,6 +88,7 @@ private:
     void processDetailed();
     void yearEdited(const QString& text);
     void showTotals();
+    void reportWritten(const QString& path);
     void alignTotals();
     void regen();
     void openOldReports();

@@ -4,17 +4,21 @@
 #include "workbench_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace workbench_test {
 namespace {
@@ -226,11 +230,28 @@ TEST_F(WorkbenchWindowTest, ShowDataWritesTheYearsReportAndOpensIt)
     writeScript(11, kDischargesPerService);
     openWindow();
     find<QLineEdit>(QStringLiteral("txtYear"))->setText(demoYear());
+    // The box names the file; "Open report" opens it, "Open folder" its folder.
+    QString shown;
+    const auto answer = [&](const char* button) {
+        QTimer::singleShot(0, window.get(), [&shown, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->objectName(), QStringLiteral("msgReportWritten"));
+            shown = box->text();
+            box->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        });
+    };
+    answer("cmdOpenReport");
     QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdShowData")), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
     const QFileInfo file(opened.front().toLocalFile());
     EXPECT_EQ(file.fileName(), QStringLiteral("DOH_RPT_%1.html").arg(demoYear()));
     EXPECT_TRUE(file.exists());
+    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(file.absoluteFilePath()))) << shown.toStdString();
+    answer("cmdOpenFolder");
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdShowData")), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.back().toLocalFile(), file.absolutePath());
     EXPECT_TRUE(find<QTableView>(QStringLiteral("Grid1"))->isVisibleTo(window.get()));
     EXPECT_EQ(find<QProgressBar>(QStringLiteral("Bar1"))->value(), 22);
 }
