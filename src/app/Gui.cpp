@@ -144,13 +144,15 @@ int runGui(int argc, char** argv)
                                          {},
                                          [&chapterScreens](int chapter, const QString& year) {
                                              return chapterScreens.show(chapter, year);
-                                         }});
+                                         },
+                                         &settings});
     picker.setParent(&window);
     chapterScreens.setOwner(&window);
     QObject::connect(&window, &ui::frmDOHReports::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     window.load(state.hospitalCode);
     QCoreApplication::processEvents();
+    window.restoreKeptGeometry();
     window.show();
     return QApplication::exec();
 }

@@ -23,6 +23,7 @@ constexpr std::array kKeys{
     KeyInfo{Setting::SignInUser, "SignIn/User", ""},
     KeyInfo{Setting::SignInDriver, "SignIn/Driver", "FreeTDS"},
     KeyInfo{Setting::HelpAddress, "HelpAddress", "https://www.korval.com/velmar/help"},
+    KeyInfo{Setting::WorkbenchGeometry, "Workbench/Geometry", ""},
 };
 
 const KeyInfo& info(Setting key)

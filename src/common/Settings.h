@@ -15,8 +15,9 @@ enum class Setting {
     SignInServer,     // the SQL Server last signed in to
     SignInDatabase,
     SignInUser,
-    SignInDriver, // the ODBC driver name of the last SQL Server sign-in
-    HelpAddress,  // the product's help page
+    SignInDriver,      // the ODBC driver name of the last SQL Server sign-in
+    HelpAddress,       // the product's help page
+    WorkbenchGeometry, // the workbench window's size, position and maximised state (base64)
 };
 
 // The per-user settings (organisation "KORVAL", application "VELMAR"), typed: each key and its

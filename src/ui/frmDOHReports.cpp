@@ -1,6 +1,7 @@
 #include "ui/frmDOHReports.h"
 
 #include "annual/Workbench.h"
+#include "common/Settings.h"
 #include "common/UserInterface.h"
 #include "ui/LogWindow.h"
 #include "ui/frmDOHReportsChapterPage.h"
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -116,7 +118,13 @@ QLayout* frmDOHReports::buildTopBar(QWidget* parent)
     hospitalCode_->setObjectName(QStringLiteral("txtHospCode"));
     hospitalCode_->setToolTip(QStringLiteral("Hospital Code"));
     hospitalCode_->setReadOnly(true);
-    hospitalCode_->setFixedWidth(twips(1800));
+    // Wide enough for a whole DOH facility code ("DOH" and fifteen digits).
+    hospitalCode_->setMinimumWidth(
+        hospitalCode_->fontMetrics().horizontalAdvance(QStringLiteral("DOH000000000000000")) +
+        2 * hospitalCode_->fontMetrics().averageCharWidth() + 12);
+    auto* hospitalLabel = new QLabel(QStringLiteral("Hospital Code"), parent);
+    hospitalLabel->setObjectName(QStringLiteral("lblHospCode"));
+    hospitalLabel->setBuddy(hospitalCode_);
 
     auto* processAll = button(QStringLiteral("Process ALL"), "cmdProcessALL", parent);
     auto* stop = button(QStringLiteral("Stop"), "cmdStop", parent);
@@ -137,6 +145,7 @@ QLayout* frmDOHReports::buildTopBar(QWidget* parent)
 
     bar->addWidget(yearLabel);
     bar->addWidget(year_);
+    bar->addWidget(hospitalLabel);
     bar->addWidget(hospitalCode_);
     bar->addWidget(processAll);
     bar->addWidget(stop);
@@ -302,7 +311,16 @@ void frmDOHReports::regen()
 {
     const int n = chapterLabel_->text().toInt();
     if (n < 1 || n > annual::ChapterCount) return;
-    workbench_.regen(n);
+    const annual::RegenResult result = workbench_.regen(n);
+    // Failures are shown in a box by the workbench; the outcome always shows in the status bar.
+    QString text;
+    if (result.status == annual::RegenResult::Status::NoTemplate)
+        text = QStringLiteral("Chapter %1 has no template; there is no script to regenerate.").arg(n);
+    else if (result.ok())
+        text = QStringLiteral("Chapter %1's script was regenerated from its template and reloaded.").arg(n);
+    else
+        text = QStringLiteral("Chapter %1's script was not regenerated; the log has the reason.").arg(n);
+    statusBar()->showMessage(text, 10000);
 }
 
 void frmDOHReports::notAvailable(const QString& what)
@@ -311,8 +329,21 @@ void frmDOHReports::notAvailable(const QString& what)
                          QStringLiteral("Notification"), common::Icon::Information);
 }
 
+bool frmDOHReports::restoreKeptGeometry()
+{
+    if (!services_.settings) return false;
+    const QByteArray kept =
+        QByteArray::fromBase64(services_.settings->text(common::Setting::WorkbenchGeometry).toLatin1());
+    return !kept.isEmpty() && restoreGeometry(kept);
+}
+
 void frmDOHReports::closeEvent(QCloseEvent* event)
 {
+    if (services_.settings) {
+        services_.settings->setText(common::Setting::WorkbenchGeometry,
+                                    QString::fromLatin1(saveGeometry().toBase64()));
+        services_.settings->sync();
+    }
     event->accept();
     emit closed();
 }

@@ -21,8 +21,9 @@ namespace annual {
 class Workbench;
 }
 namespace common {
+class Settings;
 class UserInterface;
-}
+} // namespace common
 namespace his {
 class KorvalClasses;
 }
@@ -54,6 +55,8 @@ public:
         // program has no such screen. Without one, "Process Detailed" and "Process Ver2" run the
         // processor the workbench has, if any.
         std::function<bool(int chapter, const QString& year)> showProcessorScreen;
+        // Where the window keeps its size, position and maximised state; none: not kept.
+        common::Settings* settings = nullptr;
     };
 
     // The help page unless the settings (key "HelpAddress") or VELMAR_HELP_URL name another.
@@ -70,6 +73,9 @@ public:
     void arrangeSqlView();
     // The log window once opened from the menu.
     LogWindow* logWindow() const;
+    // Takes the size, position and maximised state the window had when last closed; false when
+    // none is kept.
+    bool restoreKeptGeometry();
 
 signals:
     void closed();

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -283,6 +284,9 @@ TEST_F(WorkbenchWindowTest, RegenRewritesTheCurrentChaptersScriptFromItsTemplate
     const QString script = find<QPlainTextEdit>(QStringLiteral("txtSQL_10"))->toPlainText();
     EXPECT_TRUE(script.contains(QStringLiteral("WHERE ServiceID1 not in('23')"))) << script.toStdString();
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("txtChapterName_10"))->text(), QStringLiteral(" OPD "));
+    // The person sees that it happened.
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              QStringLiteral("Chapter 10's script was regenerated from its template and reloaded."));
 }
 
 TEST_F(WorkbenchWindowTest, ReloadScriptsReadsTheFilesAgainButKeepsFilledTitles)

@@ -274,3 +274,39 @@ TEST_F(WorkbenchWindowTest, ProcessDetailedAndProcessVer2ShowTheirScreensWithThe
 
 } // namespace
 } // namespace workbench_test
+
+namespace workbench_test {
+namespace {
+
+// The window comes back at the size and place it was closed with, maximised if it was; the
+// hospital code has its label and room for a whole DOH code.
+TEST_F(WorkbenchWindowTest, WindowKeepsItsGeometryAndTheHospitalCodeFits)
+{
+    openWindow(QStringLiteral("DOH000000000012345"));
+    auto* code = find<QLineEdit>(QStringLiteral("txtHospCode"));
+    EXPECT_GE(code->width(), code->fontMetrics().horizontalAdvance(code->text()));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("lblHospCode"))->text(), QStringLiteral("Hospital Code"));
+
+    const auto reopen = [this] {
+        window = std::make_unique<ui::frmDOHReports>(
+            *workbench, ui::frmDOHReports::Services{
+                            recorder, &logLines, &classes, QString(), {}, {}, {}, settings.get()});
+        return window->restoreKeptGeometry();
+    };
+    window.reset();
+    EXPECT_FALSE(reopen()) << "nothing kept before the first close";
+    window->resize(1300, 700);
+    window->move(40, 30);
+    window->show();
+    window->close();
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(window->size(), QSize(1300, 700));
+    window->showMaximized();
+    window->close();
+    ASSERT_TRUE(reopen());
+    window->show();
+    EXPECT_TRUE(window->isMaximized());
+}
+
+} // namespace
+} // namespace workbench_test
