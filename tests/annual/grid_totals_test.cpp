@@ -1,3 +1,4 @@
+#include "annual/CodeLabels.h"
 #include "annual/GridData.h"
 #include "annual/GridModel.h"
 
@@ -56,6 +57,31 @@ TEST(GridModel, HeaderIsColumnNamesAndRowsAreDataRows)
     EXPECT_EQ(model.columnCount(), 2);
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Count"));
     EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("2"));
+}
+
+// Codes show the DOH's words beside them; the grid's texts, which the totals and the export read,
+// stay the stored codes.
+TEST(GridModel, CodesShowTheirWordsAndTheStoredTextStays)
+{
+    annual::GridModel model;
+    annual::GridData grid;
+    grid.columns = QStringList{"hfhudcode", "TypeOfService", "TestingGroup", "Testing", "Number"};
+    grid.rows = {{"H1", "9", "2", "14", "3"}, {"H1", "10", "", "x", "1"}};
+    model.setGrid(grid);
+    const std::tuple<int, int, const char*> cases[] = {
+        {0, 1, "9 – newborn non-pathologic / well baby"},
+        {0, 2, "2 – laboratory"},
+        {0, 3, "14 – immunology/serology/HIV"},
+        {0, 4, "3"},
+        {0, 0, "H1"},
+        {1, 1, "10"}, // not a DOH code: shown as stored
+        {1, 3, "x"},
+    };
+    for (const auto& [row, column, shown] : cases)
+        EXPECT_EQ(model.data(model.index(row, column)).toString(), QString::fromUtf8(shown)) << row << column;
+    EXPECT_EQ(model.grid().cell(0, 1), QStringLiteral("9"));
+    EXPECT_EQ(annual::codeLabel(QStringLiteral("natureofownership"), QStringLiteral("2")),
+              QStringLiteral("private"));
 }
 
 } // namespace
