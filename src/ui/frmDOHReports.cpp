@@ -134,6 +134,7 @@ QLayout* frmDOHReports::buildTopBar(QWidget* parent)
 
     chapterLabel_ = new QLabel(QStringLiteral("chapter"), parent);
     chapterLabel_->setObjectName(QStringLiteral("lblChapter"));
+    chapterLabel_->setMinimumWidth(chapterLabel_->fontMetrics().horizontalAdvance(QStringLiteral("22")) + 4);
     loading_ = new QLabel(QStringLiteral("LOADING"), parent);
     loading_->setObjectName(QStringLiteral("lblLoading"));
     loading_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));

@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, RunsLikeSqlServer, ::testing::ValuesIn(runCases)
     for (const char c : std::string(testInfo.param.name)) {
         name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     }
-    return name + "_" + std::to_string(info.index);
+    return name + "_" + std::to_string(testInfo.index);
 });
 
 TEST_F(SmallHospital, BedDaysCountToTodayWhileNotDischarged)
