@@ -132,6 +132,26 @@ TEST_F(GuiChapterScreensTest, WorkbenchShowsTheRowsOfARunStartedOnTheScreen)
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
+// A screen opens centred over the workbench, below its controls (everything above its totals
+// grid stays in view).
+TEST_F(GuiChapterScreensTest, ScreenOpensCentredBelowTheWorkbenchsControls)
+{
+    QWidget owner;
+    owner.setGeometry(100, 80, 1200, 800);
+    auto* controls = new QWidget(&owner);
+    controls->setGeometry(0, 0, 1200, 180);
+    auto* totals = new QWidget(&owner);
+    totals->setObjectName(QStringLiteral("GridT"));
+    totals->setGeometry(0, 180, 1200, 40);
+    owner.show();
+    screens->setOwner(&owner);
+    ASSERT_TRUE(screens->show(9, year));
+    const QRect screen = screens->chapter9()->geometry();
+    EXPECT_GE(screen.top(), totals->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_LE(std::abs(screen.center().x() - owner.frameGeometry().center().x()), 2);
+    EXPECT_LE(screen.width(), owner.frameGeometry().width());
+}
+
 TEST_F(GuiChapterScreensTest, ShowingAScreenCopiesTheYearAndComputesNothing)
 {
     connection->execute(QStringLiteral("DELETE FROM Reports..tbDohDischargesSpecialty"));
