@@ -48,7 +48,6 @@ std::array<ChapterDefinition, ChapterCount> makeChapters()
     ChapterDefinition& five = c[4];
     five.route = Route::Chapter5Processor;
     five.initialTitle = QStringLiteral("II. Hospital Operations - Discharges");
-    five.processV2Caption = QStringLiteral("Process Detailed");
     five.processVisible = false;
     five.processEnabled = false;
 
@@ -70,6 +69,7 @@ std::array<ChapterDefinition, ChapterCount> makeChapters()
     for (int index : {18, 19}) {
         c[index].route = Route::None;
         c[index].processEnabled = false;
+        c[index].note = NotComputedNote;
     }
     return c;
 }

@@ -33,6 +33,10 @@ struct ChapterDefinition
 
 inline constexpr int ChapterCount = 22;
 
+// The note on the tabs of chapters 19 and 20, which have no table here.
+inline const QString NotComputedNote =
+    QStringLiteral("This program does not compute this chapter; it has no table to show.");
+
 // The 22 chapters, index n - 1 for chapter n.
 const std::array<ChapterDefinition, ChapterCount>& chapterDefinitions();
 // Chapter n (1..22); throws std::out_of_range otherwise.

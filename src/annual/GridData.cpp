@@ -75,20 +75,69 @@ QString numberText(double value)
     return QString::number(value, 'g', 15);
 }
 
+namespace {
+
+// Columns that hold numbers which are not quantities: the facility and year, codes and types the
+// DOH numbers, yes/no flags of the general classification, dates and rates.
+bool namesNonQuantity(const QString& name)
+{
+    static const QStringList exact{QStringLiteral("hfhudcode"),
+                                   QStringLiteral("reportingyear"),
+                                   QStringLiteral("typeofservice"),
+                                   QStringLiteral("testinggroup"),
+                                   QStringLiteral("testing"),
+                                   QStringLiteral("qualitymgmttype"),
+                                   QStringLiteral("philhealthaccreditation"),
+                                   QStringLiteral("servicecapability"),
+                                   QStringLiteral("general"),
+                                   QStringLiteral("specialty"),
+                                   QStringLiteral("traumacapability"),
+                                   QStringLiteral("natureofownership"),
+                                   QStringLiteral("government"),
+                                   QStringLiteral("national"),
+                                   QStringLiteral("local"),
+                                   QStringLiteral("private"),
+                                   QStringLiteral("bor"),
+                                   QStringLiteral("validityfrom"),
+                                   QStringLiteral("validityto")};
+    const QString lower = name.trimmed().toLower();
+    return exact.contains(lower) || lower.contains(QLatin1String("code")) ||
+           lower.contains(QLatin1String("rate")) || lower.contains(QLatin1String("percent")) ||
+           lower.startsWith(QLatin1String("result"));
+}
+
+} // namespace
+
+bool isQuantityColumn(const GridData& grid, int column)
+{
+    if (namesNonQuantity(grid.columns.value(column))) return false;
+    bool any = false;
+    for (const QStringList& row : grid.rows) {
+        const QString cell = row.value(column).trimmed();
+        if (cell.isEmpty()) continue;
+        bool ok = false;
+        cell.toDouble(&ok);
+        if (!ok) return false;
+        any = true;
+    }
+    return any;
+}
+
 GridData gridTotals(const GridData& grid)
 {
     GridData totals;
     totals.columns = grid.columns;
-    std::vector<double> sums(std::size_t(grid.columnCount()), 0.0);
-    for (const QStringList& row : grid.rows) {
-        // Rows with a filled third column are sub-headings or remarks, not counts.
-        if (!row.value(2).isEmpty()) continue;
-        for (int c = 0; c < grid.columnCount(); ++c)
-            sums[std::size_t(c)] += leadingNumber(row.value(c));
-    }
     QStringList row;
-    for (double sum : sums)
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        if (!isQuantityColumn(grid, c)) {
+            row << QString();
+            continue;
+        }
+        double sum = 0.0;
+        for (const QStringList& data : grid.rows)
+            sum += leadingNumber(data.value(c));
         row << numberText(sum);
+    }
     totals.rows << row;
     return totals;
 }

@@ -25,8 +25,12 @@ struct GridData
 // Every column of every row of a query (column names from the result). Throws db::Error.
 GridData readGrid(db::Connection& connection, const QString& sql);
 
-// The one-row totals of a grid: per column the sum of the leading numeric values of the rows
-// whose third column is empty; "0" everywhere when no row counts. Same columns as the grid.
+// True when column c of the grid holds quantities to add up: its name is not the facility, the
+// year, a code, a type, a flag or a rate, and it has numbers only (at least one).
+bool isQuantityColumn(const GridData& grid, int column);
+
+// The one-row totals of a grid: every quantity column summed over every data row; the other
+// columns (codes, year, texts, rates) empty. Same columns as the grid.
 GridData gridTotals(const GridData& grid);
 
 // The leading numeric value of a text (0 when it does not start with a number): blanks are

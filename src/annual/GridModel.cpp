@@ -1,5 +1,7 @@
 #include "annual/GridModel.h"
 
+#include "annual/CodeLabels.h"
+
 namespace annual {
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -29,7 +31,10 @@ int GridModel::columnCount(const QModelIndex& parent) const
 QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
-    return grid_.cell(index.row(), index.column());
+    const QString cell = grid_.cell(index.row(), index.column());
+    // A code the DOH names is shown with its words; the grid's text stays the code.
+    const QString words = codeLabel(grid_.columns.value(index.column()), cell);
+    return words.isEmpty() ? cell : cell + QStringLiteral(" – ") + words;
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -7,7 +7,8 @@
 namespace annual {
 
 // A read-only table model over a GridData: header row = column names, one model row per data row.
-// Used for Grid1 (a chapter's rows) and GridT (the totals row).
+// Used for Grid1 (a chapter's rows) and GridT (the totals row). Codes the DOH names (type of
+// service, test, classification) show their words after the code; grid() keeps the stored text.
 class GridModel : public QAbstractTableModel
 {
     Q_OBJECT

@@ -45,6 +45,14 @@ QString SiteFolder::defaultPath()
     return QDir(base.isEmpty() ? QDir::homePath() : base).filePath(QStringLiteral("KORVAL/VELMAR/site"));
 }
 
+QString SiteFolder::defaultPathFor(const QString& dataFolder)
+{
+    if (!dataFolder.isEmpty() &&
+        QFileInfo::exists(QDir(dataFolder).filePath(QStringLiteral("VELMAR-DEMO.txt"))))
+        return QDir(QFileInfo(dataFolder).absoluteFilePath()).filePath(QStringLiteral("site"));
+    return defaultPath();
+}
+
 QString SiteFolder::installedTemplatesFolder()
 {
     QStringList candidates;

@@ -17,6 +17,9 @@ public:
 
     // The default site folder under the user's data folder.
     static QString defaultPath();
+    // The site folder for a data folder: a demo hospital's folder (it holds VELMAR-DEMO.txt) keeps
+    // its site in its "site" subfolder, next to its databases; any other gets defaultPath().
+    static QString defaultPathFor(const QString& dataFolder);
     // The folder the installed templates are in: resources/SCR/BASE next to the program, or under
     // the source tree named by the environment variable VELMAR_SOURCE_DIR; empty when neither exists.
     static QString installedTemplatesFolder();

@@ -12,6 +12,7 @@
 #include "db/Quote.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSettings>
@@ -122,6 +123,7 @@ void Workbench::selectChapter(int n)
         currentChapter_ = n;
         emit currentChapterChanged(n);
     }
+    totals_.clear(); // the totals belong to the chapter they were added up on
     display(n);
 }
 
@@ -375,6 +377,21 @@ QString Workbench::batchSummary(const BatchResult& result)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString Workbench::statusText(ChapterRun::Status status)
+{
+    switch (status) {
+    case ChapterRun::Status::Done:
+        return QStringLiteral("done");
+    case ChapterRun::Status::Failed:
+        return QStringLiteral("FAILED");
+    case ChapterRun::Status::Unavailable:
+        return QStringLiteral("not available");
+    case ChapterRun::Status::NotRun:
+        break;
+    }
+    return QStringLiteral("not run");
+}
+
 Workbench::BatchResult Workbench::processAll()
 {
     BatchResult result;
@@ -388,14 +405,22 @@ Workbench::BatchResult Workbench::processAll()
     }
     batchRunning_ = true;
     const auto batchEnded = qScopeGuard([this] { batchRunning_ = false; });
-    QDateTime start = QDateTime::currentDateTime();
+    int count = 0;
+    for (int n = 1; n <= ChapterCount; ++n)
+        if (computedByBatch(n)) ++count;
+    int index = 0;
+    QElapsedTimer clock;
     for (int n = 1; n <= ChapterCount; ++n) {
+        clock.start();
         services_.log.add(QStringLiteral("CHAPTER ") + QString::number(n));
+        const bool computed = computedByBatch(n);
+        if (computed) emit batchChapterStarted(n, ++index, count);
         services_.ui.processEvents();
         if (currentChapter_ != n) {
             currentChapter_ = n;
             emit currentChapterChanged(n);
         }
+        ChapterRun run{n, 0, ChapterRun::Status::Done};
         switch (definition(n).route) {
         case Route::Chapter5Processor:
         case Route::Chapter9Processor:
@@ -403,12 +428,17 @@ Workbench::BatchResult Workbench::processAll()
             if (!hasChapterProcessor(n)) {
                 logChapterUnavailable(n);
                 result.unavailable << n;
+                run.status = ChapterRun::Status::Unavailable;
             } else if (!runChapterProcessor(n)) {
                 result.failed << n;
+                run.status = ChapterRun::Status::Failed;
             }
             break;
         case Route::Script:
-            if (computedByBatch(n) && !processScript(n)) result.failed << n;
+            if (computed && !processScript(n)) {
+                result.failed << n;
+                run.status = ChapterRun::Status::Failed;
+            }
             break;
         case Route::FilledByChapter5:
         case Route::None:
@@ -416,14 +446,17 @@ Workbench::BatchResult Workbench::processAll()
         }
         display(n);
         services_.ui.processEvents();
-        const QDateTime now = QDateTime::currentDateTime();
-        services_.log.add(QString::number(start.secsTo(now)));
-        start = now;
+        run.milliseconds = clock.elapsed();
+        if (computed) result.runs << run;
+        services_.log.add(QString::number(run.milliseconds / 1000));
         result.lastChapter = n;
         if (stopRequested_) {
             result.stopped = true;
             for (int later = n + 1; later <= ChapterCount; ++later)
-                if (computedByBatch(later)) result.notRun << later;
+                if (computedByBatch(later)) {
+                    result.notRun << later;
+                    result.runs << ChapterRun{later, 0, ChapterRun::Status::NotRun};
+                }
             break;
         }
         // Bar1 only: the log lines already show a batch's progress on a terminal.
@@ -447,7 +480,14 @@ QString Workbench::chapterQuery(int n) const
 
 void Workbench::display(int n)
 {
+    if (chapter(n).table.isEmpty()) {
+        // Chapters 19 and 20 have no table: an empty grid, not the previous chapter's rows.
+        grid_.clear();
+        totals_.clear();
+        return;
+    }
     if (chapter(n).script.isEmpty()) return;
+    totals_.clear(); // totals of rows no longer shown would mislead
     if (!common::isReportingYear(year_)) {
         grid_.clear(); // a year being typed, or one outside 1900..2100: nothing to read
         return;
@@ -458,6 +498,19 @@ void Workbench::display(int n)
         services_.log.add(e.description());
         grid_.clear();
     }
+}
+
+void Workbench::showData(int n)
+{
+    if (!common::isReportingYear(year_)) {
+        const QString text = common::invalidYearText(year_);
+        services_.log.add(text);
+        services_.ui.message(text, {}, common::Icon::Exclamation);
+        grid_.clear();
+        totals_.clear();
+        return;
+    }
+    display(n);
 }
 
 GridData Workbench::chapterGrid(int n)

@@ -124,9 +124,19 @@ public:
     bool runChapterProcessor(int n);
     // "The chapter <n> processor is not available."
     static QString chapterUnavailableText(int n);
+    // One chapter of a Process ALL run.
+    struct ChapterRun
+    {
+        enum class Status { Done, Failed, Unavailable, NotRun };
+        int chapter = 0;
+        qint64 milliseconds = 0;
+        Status status = Status::NotRun;
+    };
+    static QString statusText(ChapterRun::Status status);
     // What Process ALL did.
     struct BatchResult
     {
+        QList<ChapterRun> runs; // the chapters the batch computes, in order
         QList<int> failed;      // chapters whose script or processor failed (logged)
         QList<int> unavailable; // chapters whose processor is not available
         QList<int> notRun;      // chapters the batch computes but did not reach (Stop)
@@ -159,6 +169,9 @@ public:
 
     // Display chapter n in the grid (nothing when its script is empty); errors are logged.
     void display(int n);
+    // The chapter's ShowData button: display(n), but a year that is not a reporting year is
+    // shown to the person (and logged) and nothing is read.
+    void showData(int n);
     GridModel* grid() { return &grid_; }
     GridModel* totals() { return &totals_; }
     // The stored rows of chapter n for the year, whether or not it has a script: what the export
@@ -190,6 +203,8 @@ signals:
     void gridVisibleChanged(bool visible);     // Grid1 hidden during the export
     void profileScreenRequested(int tabIndex); // open the hospital profile screen on that tab
     void reportReady(const QString& path);     // open the file in the user's browser
+    // Process ALL starts chapter n, the index-th of the count chapters it computes.
+    void batchChapterStarted(int n, int index, int count);
 
 private:
     ChapterState& state(int n);

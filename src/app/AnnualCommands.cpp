@@ -15,6 +15,7 @@
 #include "profile/DohSetup.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <memory>
 #include <optional>
@@ -29,8 +30,9 @@ void addSiteOption(QCommandLineParser& parser)
 {
     parser.addOption(
         {kSite,
-         QStringLiteral("Site folder holding the chapter scripts (SCR), their templates (SCR/BASE) "
-                        "and the HTML reports (default %1).")
+         QStringLiteral(
+             "Site folder holding the chapter scripts (SCR), their templates (SCR/BASE) "
+             "and the HTML reports (default %1; for a demo hospital's data folder its \"site\" subfolder).")
              .arg(annual::SiteFolder::defaultPath()),
          QStringLiteral("DIR")});
 }
@@ -39,11 +41,14 @@ void addSiteOption(QCommandLineParser& parser)
 class Session
 {
 public:
-    Session(const QCommandLineParser& parser, bool quiet)
-        : ui_(common::Answer::Yes, quiet), connection_(openConnection(parser)), settings_()
+    Session(const QCommandLineParser& parser, Verbosity verbosity)
+        : ui_(common::Answer::Yes, verbosity, defaultLogFile()), connection_(openConnection(parser)),
+          settings_()
     {
         configLoaded_ = config::loadHospitalConfig(*connection_, hospitalConfig_, ui_);
-        const QString site = parser.isSet(kSite) ? parser.value(kSite) : annual::SiteFolder::defaultPath();
+        const QString site = parser.isSet(kSite)
+                                 ? parser.value(kSite)
+                                 : annual::SiteFolder::defaultPathFor(parser.value(QStringLiteral("data")));
         workbench_ = std::make_unique<annual::Workbench>(
             annual::Workbench::Services{*connection_, ui_, ui_, settings_, hospitalConfig_,
                                         [this] { return newbornCode(); }},
@@ -103,6 +108,91 @@ private:
     std::unique_ptr<annual::Workbench> workbench_;
     std::unique_ptr<CommandLineChapters> chapters_;
 };
+
+Verbosity verbosity(const QCommandLineParser& parser)
+{
+    if (parser.isSet(QStringLiteral("quiet"))) return Verbosity::Quiet;
+    if (parser.isSet(QStringLiteral("verbose"))) return Verbosity::Verbose;
+    return Verbosity::Normal;
+}
+
+QString secondsText(qint64 milliseconds)
+{
+    return QString::number(double(milliseconds) / 1000.0, 'f', 1);
+}
+
+// Process ALL's progress on a terminal: one line, rewritten as each chapter starts, with the
+// chapter's place in the batch, its title and the time since the batch began.
+class BatchProgressLine : public QObject
+{
+public:
+    BatchProgressLine(annual::Workbench& workbench, bool shown) : workbench_(workbench)
+    {
+        clock_.start();
+        if (!shown) return;
+        connect(&workbench, &annual::Workbench::batchChapterStarted, this,
+                [this](int n, int index, int count) {
+                    chapter_ = n;
+                    index_ = index;
+                    count_ = count;
+                    print();
+                });
+        shown_ = true;
+    }
+    ~BatchProgressLine() override { finish(); }
+    BatchProgressLine(const BatchProgressLine&) = delete;
+    BatchProgressLine& operator=(const BatchProgressLine&) = delete;
+
+    void finish()
+    {
+        if (!shown_) return;
+        shown_ = false;
+        err() << "\r" << QString(width_, QLatin1Char(' ')) << "\r" << Qt::flush;
+    }
+
+private:
+    void print()
+    {
+        if (chapter_ == 0) return;
+        QString line = QStringLiteral("Chapter %1 of %2: %3 (chapter %4)  %5 s")
+                           .arg(index_)
+                           .arg(count_)
+                           .arg(workbench_.chapter(chapter_).title.simplified().left(50))
+                           .arg(chapter_)
+                           .arg(secondsText(clock_.elapsed()));
+        const qsizetype shown = line.size();
+        if (shown < width_) line += QString(width_ - shown, QLatin1Char(' '));
+        width_ = std::max(width_, shown);
+        err() << "\r" << line << Qt::flush;
+    }
+
+    annual::Workbench& workbench_;
+    QElapsedTimer clock_;
+    int chapter_ = 0;
+    int index_ = 0;
+    int count_ = 0;
+    qsizetype width_ = 0;
+    bool shown_ = false;
+};
+
+// The closing table of Process ALL: chapter, stored rows for the year, seconds and status.
+void printBatchTable(annual::Workbench& wb, const annual::Workbench::BatchResult& result)
+{
+    out() << QStringLiteral("%1  %2  %3  %4\n")
+                 .arg(QStringLiteral("Chapter"), 7)
+                 .arg(QStringLiteral("Rows"), 6)
+                 .arg(QStringLiteral("Seconds"), 8)
+                 .arg(QStringLiteral("Status"));
+    for (const annual::Workbench::ChapterRun& run : result.runs) {
+        const bool ran = run.status != annual::Workbench::ChapterRun::Status::NotRun;
+        out() << QStringLiteral("%1  %2  %3  %4\n")
+                     .arg(run.chapter, 7)
+                     .arg(ran ? QString::number(wb.chapterGrid(run.chapter).rowCount()) : QString(), 6)
+                     .arg(ran ? secondsText(run.milliseconds) : QString(), 8)
+                     .arg(annual::Workbench::statusText(run.status));
+    }
+    out() << Qt::flush;
+}
 
 bool readYear(const QCommandLineParser& parser, QString* year)
 {
@@ -219,8 +309,15 @@ int process(Session& session, const QCommandLineParser& parser)
     }
     annual::Workbench& wb = session.workbench();
     if (all) {
+        const bool quiet = session.ui().verbosity() == Verbosity::Quiet;
+        annual::Workbench::BatchResult result;
+        {
+            BatchProgressLine progress(wb, !quiet && isTerminal(stderr));
+            result = wb.processAll();
+        }
+        if (!quiet && result.refused.isEmpty()) printBatchTable(wb, result);
         // The summary (each chapter that failed or was not reached) is the batch's last message.
-        return wb.processAll().complete() ? 0 : 1;
+        return result.complete() ? 0 : 1;
     }
     int failures = 0;
     for (int n : chapters) {
@@ -305,7 +402,9 @@ int runAnnualCommand(const QStringList& args)
          QStringLiteral("export: write the report to FILE, a new name or an earlier report (never a folder, "
                         "device or pipe); it replaces FILE only when complete."),
          QStringLiteral("FILE")},
-        {QStringLiteral("quiet"), QStringLiteral("Do not print the log and progress.")},
+        {QStringLiteral("quiet"), QStringLiteral("Print errors only.")},
+        {QStringLiteral("verbose"),
+         QStringLiteral("Print the log as well (it always goes to %1).").arg(defaultLogFile())},
     });
     addSiteOption(parser);
     int exitCode = 0;
@@ -323,7 +422,7 @@ int runAnnualCommand(const QStringList& args)
     if (!readYear(parser, &year)) return 2;
     if (action == QLatin1String("check")) return runAnnualCheck(parser, year);
     try {
-        Session session(parser, parser.isSet(QStringLiteral("quiet")));
+        Session session(parser, verbosity(parser));
         if (!session.open(year)) {
             err() << "velmar annual: the chapter scripts could not be loaded; run velmar scripts regen.\n"
                   << Qt::flush;
@@ -347,7 +446,9 @@ int runScriptsCommand(const QStringList& args)
                        "             SCR/BASE, with the configuration values in place of the markers"));
     parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("regen"));
     parser.addPositionalArgument(QStringLiteral("N"), QStringLiteral("chapter 1..22"), QStringLiteral("[N]"));
-    parser.addOption({QStringLiteral("quiet"), QStringLiteral("Do not print the log.")});
+    parser.addOption({QStringLiteral("quiet"), QStringLiteral("Print errors only.")});
+    parser.addOption({QStringLiteral("verbose"),
+                      QStringLiteral("Print the log as well (it always goes to %1).").arg(defaultLogFile())});
     addSiteOption(parser);
     int exitCode = 0;
     if (!parseCommand(parser, args, &exitCode)) return exitCode;
@@ -367,7 +468,7 @@ int runScriptsCommand(const QStringList& args)
         }
     }
     try {
-        Session session(parser, parser.isSet(QStringLiteral("quiet")));
+        Session session(parser, verbosity(parser));
         if (!session.configLoaded()) {
             err() << "velmar scripts: the configuration could not be loaded; nothing was generated.\n"
                   << Qt::flush;

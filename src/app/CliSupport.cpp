@@ -5,8 +5,10 @@
 #include "his/DemoHospital.h"
 #include "monthly/UploadProcedures.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QStandardPaths>
+#include <unistd.h>
 
 namespace app {
 
@@ -32,6 +34,16 @@ QString defaultDataFolder()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return QDir(base.isEmpty() ? QDir::homePath() : base).filePath(QStringLiteral("KORVAL/VELMAR/data"));
+}
+
+QString defaultLogFile()
+{
+    return QFileInfo(defaultDataFolder()).dir().filePath(QStringLiteral("velmar.log"));
+}
+
+bool isTerminal(FILE* stream)
+{
+    return isatty(fileno(stream)) != 0;
 }
 
 void addConnectionOptions(QCommandLineParser& parser)
@@ -105,8 +117,22 @@ bool parseCommand(QCommandLineParser& parser, const QStringList& args, int* exit
 }
 
 ConsoleUserInterface::ConsoleUserInterface(common::Answer answerToQuestions, bool quiet)
-    : answer_(answerToQuestions), quiet_(quiet)
+    : answer_(answerToQuestions), quiet_(quiet), verbosity_(quiet ? Verbosity::Quiet : Verbosity::Normal)
 {
+}
+
+ConsoleUserInterface::ConsoleUserInterface(common::Answer answerToQuestions, Verbosity verbosity,
+                                           QString logFile)
+    : answer_(answerToQuestions), quiet_(verbosity == Verbosity::Quiet), verbosity_(verbosity), batch_(true)
+{
+    if (logFile.isEmpty()) return;
+    QDir().mkpath(QFileInfo(logFile).absolutePath());
+    auto file = std::make_unique<QFile>(logFile);
+    if (file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        logFile_ = std::move(file);
+    else
+        err() << "velmar: the log file " << logFile << " cannot be written: " << file->errorString() << "\n"
+              << Qt::flush;
 }
 
 void ConsoleUserInterface::message(const QString& text, const QString& title, common::Icon icon)
@@ -114,6 +140,10 @@ void ConsoleUserInterface::message(const QString& text, const QString& title, co
     const bool error = icon == common::Icon::Exclamation || icon == common::Icon::Critical ||
                        title == QLatin1String("Application Error");
     if (error) ++errors_;
+    if (batch_) {
+        writeLog(title.isEmpty() ? text : title + QStringLiteral(": ") + text);
+        if (!error && verbosity_ == Verbosity::Quiet) return;
+    }
     QTextStream& stream = error ? err() : out();
     if (!title.isEmpty()) stream << title << ": ";
     stream << text << "\n" << Qt::flush;
@@ -133,6 +163,8 @@ common::Answer ConsoleUserInterface::ask(const QString& text, const QString& tit
 void ConsoleUserInterface::progress(int value, int maximum, const QString& label)
 {
     if (quiet_) return;
+    // A batch command's progress is a terminal's business; a file or pipe gets none.
+    if (batch_ && !isTerminal(stderr)) return;
     err() << "\r" << (label.isEmpty() ? QString() : label + QLatin1Char(' ')) << value << "/" << maximum
           << (value >= maximum ? "\n" : "") << Qt::flush;
 }
@@ -140,7 +172,19 @@ void ConsoleUserInterface::progress(int value, int maximum, const QString& label
 void ConsoleUserInterface::add(const QString& text, bool flag)
 {
     Q_UNUSED(flag);
+    if (batch_) {
+        writeLog(text);
+        if (verbosity_ != Verbosity::Verbose) return;
+    }
     if (!quiet_) err() << text << "\n" << Qt::flush;
+}
+
+void ConsoleUserInterface::writeLog(const QString& text)
+{
+    if (!logFile_) return;
+    const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                         QStringLiteral("  ") + text + QLatin1Char('\n');
+    logFile_->write(line.toUtf8());
 }
 
 } // namespace app

@@ -111,10 +111,17 @@ void CurrentUser::add(const QString& text, bool flag)
     const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
                          QStringLiteral("  ") + folded(text);
     if (!logFile_.isEmpty()) {
-        QDir().mkpath(QFileInfo(logFile_).absolutePath());
-        QFile file(logFile_);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-            file.write(line.toUtf8() + '\n');
+        // Opened once and kept: a run can log thousands of lines.
+        if (!logStream_) {
+            QDir().mkpath(QFileInfo(logFile_).absolutePath());
+            auto file = std::make_unique<QFile>(logFile_);
+            if (file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+                logStream_ = std::move(file);
+        }
+        if (logStream_) {
+            logStream_->write(line.toUtf8() + '\n');
+            logStream_->flush();
+        }
     }
     const int row = logLines_.rowCount();
     logLines_.insertRows(row, 1);

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "his/SignIn.h"
 
+#include <QFile>
 #include <QObject>
 #include <QStringListModel>
 #include <memory>
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<his::KorvalClasses> korvalClasses_;
     QStringListModel logLines_;
     QString logFile_;
+    std::unique_ptr<QFile> logStream_; // logFile_ open for appending, once written to
     QString passwordDeptCode_;
     QString serverName_;
     QString userId_;

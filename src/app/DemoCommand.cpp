@@ -81,7 +81,8 @@ int runDemoCommand(const QStringList& args)
                 auto connection = his::openEmbeddedHospital(folder);
                 profile::writeDemoSettings(*connection);
             }
-            out() << "Demo hospital created in " << folder << " in " << double(timer.elapsed()) / 1000.0 << " s.\n";
+            out() << "Demo hospital created in " << folder << " in " << double(timer.elapsed()) / 1000.0
+                  << " s.\n";
         }
         auto connection = his::openEmbeddedHospital(folder);
         out() << his::summarize(*connection) << Qt::flush;

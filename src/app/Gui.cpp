@@ -27,12 +27,6 @@ namespace {
 
 const QString kSite = QStringLiteral("site");
 
-// The log file beside the user's default data folder.
-QString logFilePath()
-{
-    return QFileInfo(defaultDataFolder()).dir().filePath(QStringLiteral("velmar.log"));
-}
-
 // The sign-in the arguments ask for; nothing when they name none.
 std::optional<SignInRequest> requestedSignIn(const QCommandLineParser& parser)
 {
@@ -119,7 +113,7 @@ int runGui(int argc, char** argv)
     }
 
     ui::GuiUserInterface gui;
-    ProcessState state(logFilePath());
+    ProcessState state(defaultLogFile());
     ui::SignInDialogPrompt prompt(qEnvironmentVariable("VELMAR_SIGN_IN") == QLatin1String("cancel"));
     signIn(state, parser, prompt);
     if (!state.currentUser.connected()) return 0;
@@ -130,7 +124,9 @@ int runGui(int argc, char** argv)
     state.codeSearch.setPicker(&picker);
     if (loadAfterSignIn(state, gui) != StartResult::Ready) return 1;
 
-    annual::SiteFolder site(parser.isSet(kSite) ? parser.value(kSite) : annual::SiteFolder::defaultPath());
+    annual::SiteFolder site(parser.isSet(kSite)
+                                ? parser.value(kSite)
+                                : annual::SiteFolder::defaultPathFor(parser.value(QStringLiteral("data"))));
     common::Settings settings;
     annual::Workbench workbench({connection, gui, state.currentUser, settings, state.hospitalConfig,
                                  [&state] { return state.dohSetup.newbornCode(); }},
@@ -153,12 +149,15 @@ int runGui(int argc, char** argv)
          [&profileScreens](int tab) { profileScreens.openHospitalProfile(tab); },
          [&chapterScreens](int chapter, const QString& year) { return chapterScreens.show(chapter, year); },
          [&profileScreens] { profileScreens.openDohSetup(); },
-         [&profileScreens] { profileScreens.reloadConfig(); }, [&monthlyBuilder] { monthlyBuilder.show(); }});
+         [&profileScreens] { profileScreens.reloadConfig(); }, [&monthlyBuilder] { monthlyBuilder.show(); },
+         &settings});
     picker.setParent(&window);
+    chapterScreens.setOwner(&window);
     QObject::connect(&window, &ui::frmDOHReports::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     window.load(state.hospitalCode);
     QCoreApplication::processEvents();
+    window.restoreKeptGeometry();
     window.show();
     return QApplication::exec();
 }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace annual {
 class Workbench;
 }
@@ -45,6 +47,8 @@ public:
 
     // Shows chapter n's screen (5, 9 or 12) with the year copied in; false for another chapter.
     bool show(int chapter, const QString& year);
+    // The workbench window the screens open over (centred, below its controls).
+    void setOwner(QWidget* owner) { owner_ = owner; }
 
     // The screens once created (null before).
     ui::frmChapter5* chapter5() const { return chapter5_.get(); }
@@ -52,6 +56,9 @@ public:
     ui::frmChapter12* chapter12() const { return chapter12_.get(); }
 
 private:
+    template <class Screen> void showWithYear(Screen& screen, const QString& year);
+    template <class Screen> void runOnScreen(int chapter, Screen& screen, const QString& year);
+    void showRowsAfterRuns(QWidget& screen, int chapter);
     ui::frmChapter5& screen5();
     ui::frmChapter9& screen9();
     ui::frmChapter12& screen12();
@@ -62,6 +69,7 @@ private:
     common::UserInterface& ui_;
     common::Log& log_;
     annual::Workbench* workbench_ = nullptr;
+    QWidget* owner_ = nullptr;
     std::unique_ptr<ui::frmChapter5> chapter5_;
     std::unique_ptr<ui::frmChapter9> chapter9_;
     std::unique_ptr<ui::frmChapter12> chapter12_;

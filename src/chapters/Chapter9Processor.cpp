@@ -57,6 +57,13 @@ Chapter9Processor::Chapter9Processor(ProcessorServices services)
       grid2Model_(std::make_unique<TextGridModel>(diagnoses_.grid(), false))
 {
     diagnoses_.clear();
+    // The diagnosis grid's columns under the names of the table fields they are written to.
+    QStringList names(diagnosisColumn::ColumnCount);
+    names[diagnosisColumn::Code] = QStringLiteral("ICD10Code");
+    names[diagnosisColumn::Visits] = QStringLiteral("OPDConsultations");
+    names[diagnosisColumn::Position] = QStringLiteral("Number");
+    names[diagnosisColumn::Category] = QStringLiteral("ICD10Category");
+    grid2Model_->setColumnNames(names);
 }
 
 Chapter9Processor::~Chapter9Processor() = default;

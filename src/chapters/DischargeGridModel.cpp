@@ -31,12 +31,64 @@ QVariant DischargeGridModel::data(const QModelIndex& index, int role) const
     return rows_[std::size_t(index.row())].cell(index.column());
 }
 
+QString DischargeGridModel::columnName(int column)
+{
+    using namespace grid1;
+    switch (column) {
+    case Age:
+        return QStringLiteral("Age");
+    case DohService:
+        return QStringLiteral("TypeOfService");
+    case PayClass:
+        return QStringLiteral("PayClass");
+    case PayOrService:
+        return QStringLiteral("PayOrService");
+    case Recovered:
+        return QStringLiteral("RecoveredImproved");
+    case Hama:
+        return QStringLiteral("HAMA");
+    case Transferred:
+        return QStringLiteral("Transferred");
+    case Absconded:
+        return QStringLiteral("Absconded");
+    case Unimproved:
+        return QStringLiteral("UnImproved");
+    case DiedLte48:
+        return QStringLiteral("DeathsBelow48");
+    case DiedGt48:
+        return QStringLiteral("DeathsOver48");
+    case LengthOfStay:
+        return QStringLiteral("LengthStay");
+    case NonPhicPay:
+        return QStringLiteral("NonPhicPay");
+    case NonPhicService:
+        return QStringLiteral("NonPhicService");
+    case PhicPay:
+        return QStringLiteral("PhicPay");
+    case PhicMember:
+        return QStringLiteral("PhicMember");
+    case PhicIndigent:
+        return QStringLiteral("PhicIndigent");
+    case Hmo:
+        return QStringLiteral("HMO");
+    case Owwa:
+        return QStringLiteral("OWWA");
+    case IsPedia:
+        return QStringLiteral("IsPedia");
+    default:
+        return {};
+    }
+}
+
 QVariant DischargeGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole) return {};
-    // Rows are numbered from 1 (row 0 of the grid is its empty header row).
-    if (orientation == Qt::Vertical) return section + 1;
-    return QString();
+    // Each row is headed by the discharge it classifies.
+    if (orientation == Qt::Vertical)
+        return section < shownRows_ && section < int(rows_.size())
+                   ? QVariant(rows_[std::size_t(section)].idNum)
+                   : QVariant(section + 1);
+    return columnName(section);
 }
 
 } // namespace chapters

@@ -23,6 +23,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The name of a column the classification writes; empty for the columns it leaves empty.
+    static QString columnName(int column);
 
 private:
     const std::vector<ClassifiedDischarge>& rows_;

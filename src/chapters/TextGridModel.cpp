@@ -35,7 +35,9 @@ QVariant TextGridModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + (headerRow_ ? 1 : 0);
-    return headerRow_ ? QVariant(shown_.text(0, section)) : QVariant(QString::number(section));
+    if (headerRow_) return shown_.text(0, section);
+    if (section < columnNames_.size()) return columnNames_.at(section);
+    return QString::number(section);
 }
 
 } // namespace chapters

@@ -17,6 +17,8 @@ public:
 
     // The grid changed (the processor calls it after changing the grid in bulk).
     void refresh();
+    // Column headings for a grid without a header row (otherwise the columns are numbered).
+    void setColumnNames(QStringList names) { columnNames_ = std::move(names); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -26,6 +28,7 @@ public:
 private:
     const TextGrid& grid_;
     bool headerRow_;
+    QStringList columnNames_;
     TextGrid shown_; // the state views see until the next refresh
 };
 

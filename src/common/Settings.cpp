@@ -33,6 +33,7 @@ constexpr std::array kKeys{
     KeyInfo{Setting::OhsrsDesignation, "Ohsrs/Designation", ""},
     KeyInfo{Setting::OhsrsSection, "Ohsrs/Section", ""},
     KeyInfo{Setting::OhsrsDepartment, "Ohsrs/Department", ""},
+    KeyInfo{Setting::WorkbenchGeometry, "Workbench/Geometry", ""},
 };
 
 const KeyInfo& info(Setting key)

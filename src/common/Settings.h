@@ -29,6 +29,7 @@ enum class Setting {
     OhsrsDesignation,
     OhsrsSection,
     OhsrsDepartment,
+    WorkbenchGeometry, // the workbench window's size, position and maximised state (base64)
 };
 
 // The per-user settings (organisation "KORVAL", application "VELMAR"), typed: each key and its

@@ -29,6 +29,14 @@ QString boxTitle(const QString& title)
     return title.isEmpty() ? QStringLiteral("KORVAL VELMAR") : title;
 }
 
+// A short text ("Done.") makes a narrow box whose title bar cuts the title: the box is made at
+// least as wide as its title needs.
+void fitTitle(QMessageBox& box)
+{
+    const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(titleWidth - 80));
+}
+
 // A box shows the normal pointer even while the program is busy.
 class NormalPointerWhileAsking
 {
@@ -59,6 +67,7 @@ void GuiUserInterface::message(const QString& text, const QString& title, common
 {
     NormalPointerWhileAsking pointer(busy_);
     QMessageBox box(boxIcon(icon), boxTitle(title), text, QMessageBox::Ok, QApplication::activeWindow());
+    fitTitle(box);
     box.exec();
 }
 
@@ -68,6 +77,7 @@ common::Answer GuiUserInterface::ask(const QString& text, const QString& title, 
     QMessageBox::StandardButtons choices = QMessageBox::Yes | QMessageBox::No;
     if (buttons == common::Buttons::YesNoCancel) choices |= QMessageBox::Cancel;
     QMessageBox box(QMessageBox::Question, boxTitle(title), text, choices, QApplication::activeWindow());
+    fitTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return common::Answer::Yes;

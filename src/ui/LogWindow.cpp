@@ -16,7 +16,13 @@ LogWindow::LogWindow(QAbstractItemModel& lines, QWidget* parent) : QWidget(paren
     view_->setModel(&lines);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view_->setUniformItemSizes(true);
+    // Each line as wide as its text (a long statement scrolls sideways, it is not cut); laid out
+    // in batches so that thousands of lines open quickly.
+    view_->setUniformItemSizes(false);
+    view_->setLayoutMode(QListView::Batched);
+    view_->setBatchSize(500);
+    view_->setTextElideMode(Qt::ElideNone);
+    view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -99,6 +99,17 @@ void SignInDialog::setProposal(const his::SignInRequest& request, const QString&
     error_->setText(error);
     error_->setVisible(!error.isEmpty());
     updateEnabled();
+    fitHeight();
+}
+
+void SignInDialog::fitHeight()
+{
+    // A wrapped error of several lines needs height: the fields keep theirs, the dialog grows.
+    QLayout* box = layout();
+    box->activate();
+    const int needed = box->hasHeightForWidth() ? box->totalHeightForWidth(width()) : sizeHint().height();
+    setMinimumHeight(needed);
+    if (height() < needed) resize(width(), needed);
 }
 
 his::SignInRequest SignInDialog::request() const

@@ -25,6 +25,7 @@ public:
     his::SignInRequest request() const;
 
 private:
+    void fitHeight();
     void browseFolder();
     void updateEnabled();
 

@@ -67,7 +67,9 @@ QString frmChapter12::year() const
 chapters::RunOutcome frmChapter12::process()
 {
     if (!processor_->isRunning()) processor_->setTableName(txtTableName_->text());
-    return processor_->run(txtYear_->text());
+    const chapters::RunOutcome outcome = processor_->run(txtYear_->text());
+    if (outcome == chapters::RunOutcome::Completed) showFinished(progressBar1_);
+    return outcome;
 }
 
 } // namespace ui

@@ -101,6 +101,7 @@ chapters::RunOutcome frmChapter5::process()
     }
     const chapters::RunOutcome outcome = processor_->run(txtYear_->text());
     txtPatientCount_->setText(processor_->patientCount());
+    if (outcome == chapters::RunOutcome::Completed) showFinished(progressBar1_);
     return outcome;
 }
 

@@ -3,6 +3,7 @@
 #include "chapters/TextGridModel.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -43,7 +44,10 @@ frmChapter9::frmChapter9(db::Connection& connection, const config::HospitalConfi
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(progressBar1_);
-    layout->addWidget(makeChapterGrid(QStringLiteral("Grid1"), processor_->grid1Model(), this));
+    // Grid1 is a small work grid; the diagnoses below take the height.
+    QTableView* grid1 = makeChapterGrid(QStringLiteral("Grid1"), processor_->grid1Model(), this);
+    grid1->setMaximumHeight(grid1->verticalHeader()->defaultSectionSize() * 4);
+    layout->addWidget(grid1);
     layout->addWidget(makeChapterGrid(QStringLiteral("Grid2"), processor_->grid2Model(), this), 1);
     resize(700, 600);
 

@@ -42,15 +42,27 @@ void ChapterWindowInterface::processEvents()
 {
     if (sinceEvents_.isValid() && sinceEvents_.elapsed() < EventInterval) return;
     sinceEvents_.start();
+    showProgress();
     QCoreApplication::processEvents();
 }
 
 void ChapterWindowInterface::progress(int value, int maximum, const QString& label)
 {
     Q_UNUSED(label);
-    if (!progressBar_) return;
-    if (progressBar_->maximum() != maximum) progressBar_->setMaximum(maximum);
-    progressBar_->setValue(std::min(value, maximum));
+    // A processor reports per record; the bar (which repaints at once on every new percentage)
+    // follows at the pace of the event loop, and at once when the run reaches the end.
+    pendingValue_ = value;
+    pendingMaximum_ = maximum;
+    if (value >= maximum || !sinceProgress_.isValid() || sinceProgress_.elapsed() >= EventInterval)
+        showProgress();
+}
+
+void ChapterWindowInterface::showProgress()
+{
+    if (!progressBar_ || pendingMaximum_ <= 0) return;
+    sinceProgress_.start();
+    if (progressBar_->maximum() != pendingMaximum_) progressBar_->setMaximum(pendingMaximum_);
+    progressBar_->setValue(std::min(pendingValue_, pendingMaximum_));
 }
 
 void ChapterWindowInterface::beep()
@@ -65,8 +77,21 @@ QTableView* makeChapterGrid(const QString& objectName, QAbstractItemModel* model
     view->setModel(model);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->verticalHeader()->setDefaultSectionSize(20);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->horizontalHeader()->setDefaultSectionSize(90);
+    // Columns fit their headings and texts (long descriptions up to a wide limit); columns without
+    // a heading are work columns the screen does not need to show.
+    view->horizontalHeader()->setMaximumSectionSize(view->fontMetrics().averageCharWidth() * 60);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setResizeContentsPrecision(200); // a year's patients: a sample is enough
+    const auto fit = [view] {
+        QAbstractItemModel* m = view->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            view->setColumnHidden(c, m->headerData(c, Qt::Horizontal).toString().isEmpty());
+        view->resizeColumnsToContents();
+    };
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, fit);
+    fit();
     return view;
 }
 
@@ -75,6 +100,12 @@ QProgressBar* makeChapterProgressBar(QWidget* parent)
     auto* bar = new QProgressBar(parent);
     bar->setObjectName(QStringLiteral("ProgressBar1"));
     return bar;
+}
+
+void showFinished(QProgressBar* bar)
+{
+    if (bar->maximum() <= bar->minimum()) bar->setRange(0, 100);
+    bar->setValue(bar->maximum());
 }
 
 QLineEdit* makeChapterYearBox(QWidget* parent)

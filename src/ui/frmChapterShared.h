@@ -31,9 +31,14 @@ public:
     void beep() override;
 
 private:
+    void showProgress();
+
     common::UserInterface& messages_;
     QProgressBar* progressBar_;
     QElapsedTimer sinceEvents_;
+    QElapsedTimer sinceProgress_;
+    int pendingValue_ = 0;
+    int pendingMaximum_ = 0;
     bool busy_ = false;
 };
 
@@ -42,6 +47,8 @@ QTableView* makeChapterGrid(const QString& objectName, QAbstractItemModel* model
 
 // The screens' ProgressBar1 and their txtYear box (design default "2018", four characters).
 QProgressBar* makeChapterProgressBar(QWidget* parent);
+// A completed run shows the bar full.
+void showFinished(QProgressBar* bar);
 QLineEdit* makeChapterYearBox(QWidget* parent);
 
 } // namespace ui

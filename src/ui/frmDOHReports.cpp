@@ -1,19 +1,24 @@
 #include "ui/frmDOHReports.h"
 
 #include "annual/Workbench.h"
+#include "common/Settings.h"
 #include "common/UserInterface.h"
 #include "ui/LogWindow.h"
 #include "ui/frmDOHReportsChapterPage.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -75,10 +80,17 @@ frmDOHReports::frmDOHReports(annual::Workbench& workbench, Services services, QW
     layout->addSpacing(twips(100));
     grid_ = gridView("Grid1", workbench_.grid(), central);
     layout->addWidget(grid_, 1);
+    // GridT follows Grid1: the same column widths, the same row-header width and the same
+    // horizontal scrolling, so each total stands under its column.
     connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, totals_->horizontalScrollBar(),
             &QScrollBar::setValue);
+    // (GridT is the context: these stop with it when the window's children are destroyed.)
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, totals_,
+            [this](int column, int, int width) { totals_->setColumnWidth(column, width); });
+    connect(workbench_.totals(), &QAbstractItemModel::modelReset, totals_, [this] { alignTotals(); });
     // A chapter's table has a few dozen rows at most: its columns fit their texts.
     connect(workbench_.grid(), &QAbstractItemModel::modelReset, grid_, &QTableView::resizeColumnsToContents);
+    connect(workbench_.grid(), &QAbstractItemModel::modelReset, totals_, [this] { alignTotals(); });
 
     buildMenu();
     wireWorkbench();
@@ -106,7 +118,13 @@ QLayout* frmDOHReports::buildTopBar(QWidget* parent)
     hospitalCode_->setObjectName(QStringLiteral("txtHospCode"));
     hospitalCode_->setToolTip(QStringLiteral("Hospital Code"));
     hospitalCode_->setReadOnly(true);
-    hospitalCode_->setFixedWidth(twips(1800));
+    // Wide enough for a whole DOH facility code ("DOH" and fifteen digits).
+    hospitalCode_->setMinimumWidth(
+        hospitalCode_->fontMetrics().horizontalAdvance(QStringLiteral("DOH000000000000000")) +
+        2 * hospitalCode_->fontMetrics().averageCharWidth() + 12);
+    auto* hospitalLabel = new QLabel(QStringLiteral("Hospital Code"), parent);
+    hospitalLabel->setObjectName(QStringLiteral("lblHospCode"));
+    hospitalLabel->setBuddy(hospitalCode_);
 
     auto* processAll = button(QStringLiteral("Process ALL"), "cmdProcessALL", parent);
     auto* stop = button(QStringLiteral("Stop"), "cmdStop", parent);
@@ -116,6 +134,7 @@ QLayout* frmDOHReports::buildTopBar(QWidget* parent)
 
     chapterLabel_ = new QLabel(QStringLiteral("chapter"), parent);
     chapterLabel_->setObjectName(QStringLiteral("lblChapter"));
+    chapterLabel_->setMinimumWidth(chapterLabel_->fontMetrics().horizontalAdvance(QStringLiteral("22")) + 4);
     loading_ = new QLabel(QStringLiteral("LOADING"), parent);
     loading_->setObjectName(QStringLiteral("lblLoading"));
     loading_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
@@ -127,6 +146,7 @@ QLayout* frmDOHReports::buildTopBar(QWidget* parent)
 
     bar->addWidget(yearLabel);
     bar->addWidget(year_);
+    bar->addWidget(hospitalLabel);
     bar->addWidget(hospitalCode_);
     bar->addWidget(processAll);
     bar->addWidget(stop);
@@ -152,7 +172,8 @@ void frmDOHReports::wireWorkbench()
         const int n = p->chapter();
         connect(p->processButton(), &QPushButton::clicked, &workbench_,
                 [this, n] { workbench_.processScript(n); });
-        connect(p->displayButton(), &QPushButton::clicked, &workbench_, [this, n] { workbench_.display(n); });
+        connect(p->displayButton(), &QPushButton::clicked, &workbench_,
+                [this, n] { workbench_.showData(n); });
         if (p->processV2Button())
             connect(p->processV2Button(), &QPushButton::clicked, &workbench_, [this, n] { processV2(n); });
         if (p->preProcessButton())
@@ -183,9 +204,7 @@ void frmDOHReports::wireWorkbench()
     connect(&workbench_, &annual::Workbench::loadingChanged, loading_, &QLabel::setVisible);
     connect(&workbench_, &annual::Workbench::progressChanged, bar_, &QProgressBar::setValue);
     connect(&workbench_, &annual::Workbench::gridVisibleChanged, grid_, &QTableView::setVisible);
-    connect(&workbench_, &annual::Workbench::reportReady, this, [this](const QString& path) {
-        if (services_.openUrl) services_.openUrl(QUrl::fromLocalFile(path));
-    });
+    connect(&workbench_, &annual::Workbench::reportReady, this, &frmDOHReports::reportWritten);
     connect(&workbench_, &annual::Workbench::profileScreenRequested, this, [this](int tabIndex) {
         if (services_.openHospitalProfile)
             services_.openHospitalProfile(tabIndex);
@@ -227,9 +246,44 @@ void frmDOHReports::yearEdited(const QString& text)
 void frmDOHReports::showTotals()
 {
     workbench_.computeTotals();
-    // GridT takes the width and the column widths of Grid1.
+    alignTotals();
+}
+
+void frmDOHReports::alignTotals()
+{
+    // GridT takes the column widths of Grid1, its row-header width and its scroll position.
     for (int c = 0; c < workbench_.totals()->columnCount(); ++c)
         totals_->setColumnWidth(c, grid_->columnWidth(c));
+    const int rowHeader =
+        std::max(grid_->verticalHeader()->sizeHint().width(), totals_->verticalHeader()->sizeHint().width());
+    grid_->verticalHeader()->setFixedWidth(rowHeader);
+    totals_->verticalHeader()->setFixedWidth(rowHeader);
+    totals_->horizontalScrollBar()->setValue(grid_->horizontalScrollBar()->value());
+}
+
+void frmDOHReports::reportWritten(const QString& path)
+{
+    // The person learns where the file is, and chooses to open it or its folder (a browser may
+    // not start on every machine; the folder always can be reached).
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Report written"),
+                    QStringLiteral("The annual report for %1 was written to:\n%2")
+                        .arg(workbench_.year(), QDir::toNativeSeparators(path)),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("msgReportWritten"));
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPushButton* openReport = box.addButton(QStringLiteral("Open report"), QMessageBox::AcceptRole);
+    openReport->setObjectName(QStringLiteral("cmdOpenReport"));
+    QPushButton* openFolder = box.addButton(QStringLiteral("Open folder"), QMessageBox::ActionRole);
+    openFolder->setObjectName(QStringLiteral("cmdOpenFolder"));
+    box.addButton(QStringLiteral("Close"), QMessageBox::RejectRole)
+        ->setObjectName(QStringLiteral("cmdClose"));
+    box.setDefaultButton(openReport);
+    box.exec();
+    if (!services_.openUrl) return;
+    if (box.clickedButton() == openReport)
+        services_.openUrl(QUrl::fromLocalFile(path));
+    else if (box.clickedButton() == openFolder)
+        services_.openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
 
 void frmDOHReports::processV2(int n)
@@ -258,7 +312,16 @@ void frmDOHReports::regen()
 {
     const int n = chapterLabel_->text().toInt();
     if (n < 1 || n > annual::ChapterCount) return;
-    workbench_.regen(n);
+    const annual::RegenResult result = workbench_.regen(n);
+    // Failures are shown in a box by the workbench; the outcome always shows in the status bar.
+    QString text;
+    if (result.status == annual::RegenResult::Status::NoTemplate)
+        text = QStringLiteral("Chapter %1 has no template; there is no script to regenerate.").arg(n);
+    else if (result.ok())
+        text = QStringLiteral("Chapter %1's script was regenerated from its template and reloaded.").arg(n);
+    else
+        text = QStringLiteral("Chapter %1's script was not regenerated; the log has the reason.").arg(n);
+    statusBar()->showMessage(text, 10000);
 }
 
 void frmDOHReports::notAvailable(const QString& what)
@@ -267,8 +330,21 @@ void frmDOHReports::notAvailable(const QString& what)
                          QStringLiteral("Notification"), common::Icon::Information);
 }
 
+bool frmDOHReports::restoreKeptGeometry()
+{
+    if (!services_.settings) return false;
+    const QByteArray kept =
+        QByteArray::fromBase64(services_.settings->text(common::Setting::WorkbenchGeometry).toLatin1());
+    return !kept.isEmpty() && restoreGeometry(kept);
+}
+
 void frmDOHReports::closeEvent(QCloseEvent* event)
 {
+    if (services_.settings) {
+        services_.settings->setText(common::Setting::WorkbenchGeometry,
+                                    QString::fromLatin1(saveGeometry().toBase64()));
+        services_.settings->sync();
+    }
     event->accept();
     emit closed();
 }

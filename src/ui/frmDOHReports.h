@@ -21,8 +21,9 @@ namespace annual {
 class Workbench;
 }
 namespace common {
+class Settings;
 class UserInterface;
-}
+} // namespace common
 namespace his {
 class KorvalClasses;
 }
@@ -60,6 +61,8 @@ public:
         std::function<void()> reloadConfig;
         // Opens the monthly builder ("DOH Reports v1"); without one the item says it is not available.
         std::function<void()> openMonthlyBuilder;
+        // Where the window keeps its size, position and maximised state; none: not kept.
+        common::Settings* settings = nullptr;
     };
 
     // The help page unless the settings (key "HelpAddress") or VELMAR_HELP_URL name another.
@@ -76,6 +79,9 @@ public:
     void arrangeSqlView();
     // The log window once opened from the menu.
     LogWindow* logWindow() const;
+    // Takes the size, position and maximised state the window had when last closed; false when
+    // none is kept.
+    bool restoreKeptGeometry();
 
 signals:
     void closed();
@@ -94,6 +100,8 @@ private:
     void processDetailed();
     void yearEdited(const QString& text);
     void showTotals();
+    void reportWritten(const QString& path);
+    void alignTotals();
     void regen();
     void openOldReports();
     void openHospitalInfo();

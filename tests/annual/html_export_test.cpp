@@ -144,8 +144,8 @@ TEST_F(ExportTest, DisplayFollowsScriptBoxAndTotalsUseTheGrid)
     wb.display(2); // no script: the grid keeps chapter 1
     EXPECT_EQ(wb.grid()->grid().columns.value(1), QStringLiteral("General"));
     wb.computeTotals();
-    // Its third column (ReportingYear) is filled, so the row is not added.
-    EXPECT_EQ(wb.totals()->grid().rows.value(0), (QStringList{"0", "0", "0"}));
+    // Chapter 1's columns are the facility, a yes/no flag and the year: nothing to add up.
+    EXPECT_EQ(wb.totals()->grid().rows.value(0), (QStringList{"", "", ""}));
     wb.display(3); // failing read: logged, nothing shown
     EXPECT_FALSE(log_.lines.isEmpty());
     EXPECT_TRUE(ui_.messages.empty());

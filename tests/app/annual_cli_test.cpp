@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -39,6 +40,7 @@ protected:
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), settings_.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("HOME"), settings_.path());
         process.setProcessEnvironment(env);
         process.start(binary, args);
@@ -349,6 +351,66 @@ TEST_F(AnnualCliTest, ShowEscapesTabsLineBreaksAndBackslashes)
     const QStringList row = lines[1].split(QLatin1Char('\t'));
     ASSERT_EQ(row.size(), header.size());
     EXPECT_EQ(row.value(header.indexOf(QStringLiteral("Description"))), QStringLiteral("a\\tb\\r\\nc\\\\d"));
+}
+
+} // namespace
+
+namespace {
+
+// Process ALL's printing: the log goes to the log file (on the terminal only with --verbose), a
+// closing table names every chapter, --quiet prints nothing on success, and the progress line is
+// written only when standard error is a terminal.
+TEST_F(AnnualCliTest, ProcessAllPrintsATableAndKeepsTheLogInTheLogFile)
+{
+    writeDefaultConfiguration();
+    const QString logFile = settings_.filePath(QStringLiteral("data/KORVAL/VELMAR/velmar.log"));
+    const QStringList all{"annual", "process", "--year", year_, "--all"};
+
+    Outcome run = velmar(all);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString() << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Chapter    Rows   Seconds  Status")))
+        << run.out.toStdString();
+    for (int n : {1, 5, 9, 12, 22})
+        EXPECT_TRUE(
+            run.out.contains(QRegularExpression(QStringLiteral("\n *%1 +\\d+ +\\d+\\.\\d  done\n").arg(n))))
+            << n << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Done."))) << run.out.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("CHAPTER"))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QLatin1Char('\r'))) << "no progress line into a pipe";
+    QFile log(logFile);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << logFile.toStdString();
+    const QByteArray logged = log.readAll();
+    EXPECT_TRUE(logged.contains("CHAPTER 9"));
+    EXPECT_TRUE(logged.contains("Done."));
+
+    run = velmar(all + QStringList{"--verbose"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("CHAPTER 9"))) << run.err.toStdString();
+
+    run = velmar(all + QStringList{"--quiet"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QString());
+    EXPECT_EQ(run.err, QString());
+
+    // On a terminal (script(1) gives the program one): the progress line, rewritten in place.
+    const QString binary = qEnvironmentVariable("VELMAR_BINARY");
+    QStringList command{binary};
+    command << all << QStringLiteral("--data") << data_ << QStringLiteral("--site") << site_.path();
+    QProcess terminal;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), settings_.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), settings_.filePath(QStringLiteral("data")));
+    terminal.setProcessEnvironment(env);
+    terminal.start(QStringLiteral("script"),
+                   {QStringLiteral("-qec"), command.join(QLatin1Char(' ')), QStringLiteral("/dev/null")});
+    ASSERT_TRUE(terminal.waitForFinished(600000));
+    const QString screen = QString::fromLocal8Bit(terminal.readAllStandardOutput());
+    EXPECT_EQ(terminal.exitCode(), 0) << screen.toStdString();
+    EXPECT_TRUE(screen.contains(QRegularExpression(QStringLiteral("\rChapter 1 of \\d+: .* \\(chapter 1\\)  "
+                                                                  "\\d+\\.\\d s"))))
+        << screen.toStdString();
+    EXPECT_TRUE(screen.contains(QStringLiteral("Status"))) << screen.toStdString();
 }
 
 } // namespace

@@ -12,8 +12,11 @@
 #include "ui/frmChapter5.h"
 #include "ui/frmChapter9.h"
 
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +88,68 @@ TEST_F(GuiChapterScreensTest, ProcessAllRunsTheProcessorsAndClosesTheirScreens)
         EXPECT_FALSE(screen->isVisible());
     }
     EXPECT_FALSE(workbench->batchRunning());
+}
+
+// Stop on chapter 9's screen during Process ALL stops the batch after it; the summary names
+// chapter 9 as not completed and every later chapter as not processed.
+TEST_F(GuiChapterScreensTest, StopOnAProcessorScreenStopsProcessAll)
+{
+    QObject::connect(workbench.get(), &annual::Workbench::batchChapterStarted, workbench.get(),
+                     [this](int n, int, int) {
+                         if (n != 9) return;
+                         // Clicked from the event loop the processor runs while it works.
+                         QTimer::singleShot(0, workbench.get(), [this] {
+                             screens->chapter9()->findChild<QPushButton*>(QStringLiteral("cmdStop"))->click();
+                         });
+                     });
+    const annual::Workbench::BatchResult result = workbench->processAll();
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(result.lastChapter, 9);
+    EXPECT_EQ(result.failed.value(result.failed.size() - 1), 9); // (the fixture has no scripts for 1..7)
+    EXPECT_TRUE(log.lines.contains(QStringLiteral("Chapter 9: Chapter 9 was stopped on its screen.")))
+        << log.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(result.notRun, (QList<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22}));
+    ASSERT_FALSE(ui.messages.empty());
+    const QString summary = ui.messages.back().text;
+    EXPECT_TRUE(
+        summary.contains(QStringLiteral("Stopped after chapter 9; not processed: chapters 10, 11, 12")))
+        << summary.toStdString();
+    EXPECT_FALSE(screens->chapter9()->isVisible());
+}
+
+// A run the person starts on a processor screen ends with the workbench showing that chapter's
+// stored rows.
+TEST_F(GuiChapterScreensTest, WorkbenchShowsTheRowsOfARunStartedOnTheScreen)
+{
+    workbench->setScript(12, QStringLiteral("/* computed by its processor */"));
+    workbench->selectChapter(3);
+    ASSERT_TRUE(screens->show(12, year));
+    screens->chapter12()->findChild<QPushButton*>(QStringLiteral("cmdProcess1"))->click();
+    EXPECT_EQ(workbench->currentChapter(), 12);
+    ASSERT_GT(storedRows(12), 0);
+    EXPECT_EQ(workbench->grid()->rowCount(), storedRows(12));
+    auto* bar = screens->chapter12()->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// A screen opens centred over the workbench, below its controls (everything above its totals
+// grid stays in view).
+TEST_F(GuiChapterScreensTest, ScreenOpensCentredBelowTheWorkbenchsControls)
+{
+    QWidget owner;
+    owner.setGeometry(100, 80, 1200, 800);
+    auto* controls = new QWidget(&owner);
+    controls->setGeometry(0, 0, 1200, 180);
+    auto* totals = new QWidget(&owner);
+    totals->setObjectName(QStringLiteral("GridT"));
+    totals->setGeometry(0, 180, 1200, 40);
+    owner.show();
+    screens->setOwner(&owner);
+    ASSERT_TRUE(screens->show(9, year));
+    const QRect screen = screens->chapter9()->geometry();
+    EXPECT_GE(screen.top(), totals->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_LE(std::abs(screen.center().x() - owner.frameGeometry().center().x()), 2);
+    EXPECT_LE(screen.width(), owner.frameGeometry().width());
 }
 
 TEST_F(GuiChapterScreensTest, ShowingAScreenCopiesTheYearAndComputesNothing)

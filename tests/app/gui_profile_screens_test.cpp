@@ -77,7 +77,8 @@ protected:
                                                     {},
                                                     [this] { screens->openDohSetup(); },
                                                     [this] { screens->reloadConfig(); },
-                                                    {}});
+                                                    {},
+                                                    nullptr});
     }
 
     db::Connection& connection() { return state.currentUser.sqlconnection(); }

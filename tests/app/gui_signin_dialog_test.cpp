@@ -3,6 +3,7 @@
 #include "app/CurrentUser.h"
 #include "ui/SignInDialog.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -45,6 +46,28 @@ TEST(GuiSignInDialog, GivesBackWhatItWasProposedWithThePasswordHidden)
     EXPECT_EQ(error->text(), QStringLiteral("Login failed for user 'records'."));
     EXPECT_FALSE(error->isHidden());
     EXPECT_FALSE(dialog.findChild<QLineEdit*>(QStringLiteral("txtDataFolder"))->isEnabled());
+}
+
+// An error that wraps over several lines makes the dialog taller; the fields keep their height.
+TEST(GuiSignInDialog, LongErrorGrowsTheDialogInsteadOfSquashingTheFields)
+{
+    ui::SignInDialog dialog;
+    dialog.setProposal(serverRequest(), {});
+    dialog.show();
+    auto* server = dialog.findChild<QLineEdit*>(QStringLiteral("txtServer"));
+    ASSERT_NE(server, nullptr);
+    const int fieldHeight = server->height();
+    dialog.setProposal(
+        serverRequest(),
+        QStringLiteral("[unixODBC][FreeTDS][SQL Server]Unable to connect: Adaptive Server is "
+                       "unavailable or does not exist. The server his-db did not answer on port "
+                       "1433 within 15 seconds; check the server name, the network and that the "
+                       "SQL Server service is running."));
+    QApplication::processEvents();
+    EXPECT_GE(server->height(), fieldHeight);
+    EXPECT_GE(server->height(), server->minimumSizeHint().height());
+    auto* error = dialog.findChild<QLabel*>(QStringLiteral("lblError"));
+    EXPECT_GE(error->height(), error->heightForWidth(error->width()));
 }
 
 TEST(GuiSignInDialog, PromptReturnsTheTypedFolderOnSignInAndNothingOnCancel)

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "UPDATE Patient_Data..tbDOH_HospitalInfo SET QMQualityMgmtType = 0, QMISOCertified = 0, "
                     "QMPhilHealthAccreditation = 0",
                     {}}),
-    [](const ::testing::TestParamInfo<QualityCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<QualityCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(BedCapacityScript, OccupancyIsTheDailyCensusOverAuthorizedBedDays)
 {

@@ -81,8 +81,8 @@ TEST_P(ChapterScriptTest, RunsForAYearWithoutData)
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, ChapterScriptTest, ::testing::ValuesIn(chapterNumbers()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Chapter" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<int>& testInfo) {
+                             return "Chapter" + std::to_string(testInfo.param);
                          });
 
 } // namespace

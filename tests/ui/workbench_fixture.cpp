@@ -46,7 +46,8 @@ void WorkbenchWindowTest::openWindow(const QString& hospitalCode, const QDate& t
                                                 showProcessorScreen,
                                                 {},
                                                 {},
-                                                {}});
+                                                {},
+                                                nullptr});
     window->load(hospitalCode, today);
     window->show();
 }

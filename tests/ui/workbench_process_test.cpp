@@ -4,16 +4,22 @@
 #include "workbench_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace workbench_test {
 namespace {
@@ -79,23 +85,106 @@ TEST_F(WorkbenchWindowTest, ProcessRunsTheScriptForTheYearAndShowDataShowsItsRow
     EXPECT_EQ(grid->model()->rowCount(), services);
 }
 
-TEST_F(WorkbenchWindowTest, TotalGridDataAddsTheRowsWhoseThirdColumnIsEmpty)
+// Total Grid Data over the stored rows of chapters 3, 5 and 21: every row counts, each quantity
+// column is the table's own SUM, codes, the year, texts and rates stay empty; a tab change clears it.
+TEST_F(WorkbenchWindowTest, TotalGridDataAddsUpTheStoredRowsOfEachQuantityColumn)
 {
-    // ImplementingBeds (the third column) is left NULL, so both rows count.
-    writeScript(3,
-                QStringLiteral("/* Beds */ SELECT 5 AS Abc, 2.5 AS Bor UNION ALL SELECT 7 AS Abc, 1 AS Bor"));
+    struct Case
+    {
+        int n;
+        QString table;
+        QStringList inserts; // the year's stored rows
+        QStringList summed;  // columns whose total is their SUM
+        QStringList empty;   // columns whose total stays empty
+    };
+    const std::vector<Case> cases{
+        {3,
+         QStringLiteral("tbDohBedCapacity"),
+         {QStringLiteral("('H123', 50, 45, 81.25, '2023')"), QStringLiteral("('H123', 10, 8, 60.5, '2023')")},
+         {QStringLiteral("Abc"), QStringLiteral("ImplementingBeds")},
+         {QStringLiteral("hfhudcode"), QStringLiteral("Bor"), QStringLiteral("ReportingYear")}},
+        {5,
+         QStringLiteral("tbDohDischargesSpecialty"),
+         {QStringLiteral("('H123', 1, 12, 40, 3, 1, 4, 5, 2, 7, 1, 0, 10, 1, 0, 0, 0, 1, 0, 1, 12, NULL, "
+                         "'2023')"),
+          QStringLiteral("('H123', 2, 30, 95, 10, 5, 15, 10, 5, 15, 0, 0, 27, 2, 1, 0, 0, 0, 0, 0, 30, "
+                         "'checked', '2023')")},
+         {QStringLiteral("NoPatients"), QStringLiteral("TotalLengthStay"), QStringLiteral("TotalDischarges")},
+         {QStringLiteral("TypeOfService"), QStringLiteral("Remarks"), QStringLiteral("ReportingYear")}},
+        {21,
+         QStringLiteral("tbDohExpenses"),
+         {QStringLiteral(
+              "('H123', 1000.50, 200, 30, 1230.50, 10, 20, 30, 40, 100, 5, 6, 11, 1341.50, '2023')"),
+          QStringLiteral("('H123', 99.25, 0, 0, 99.25, 0, 0, 0, 0, 0, 0, 0, 0, 99.25, '2023')")},
+         {QStringLiteral("SalariesWages"), QStringLiteral("TotalPs"), QStringLiteral("GrandTotal")},
+         {QStringLiteral("hfhudcode"), QStringLiteral("ReportingYear")}},
+    };
+    for (const Case& c : cases)
+        writeScript(c.n, QStringLiteral("/* stored rows */ SELECT 1 AS x"));
     openWindow();
+    for (const Case& c : cases) {
+        connection->execute(QStringLiteral("DELETE FROM Reports..%1").arg(c.table));
+        for (const QString& values : c.inserts)
+            connection->execute(QStringLiteral("INSERT INTO Reports..%1 VALUES %2").arg(c.table, values));
+    }
     find<QLineEdit>(QStringLiteral("txtYear"))->setText(QStringLiteral("2023"));
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdProcess_3")), Qt::LeftButton);
-    ASSERT_EQ(workbench->grid()->rowCount(), 2);
-
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdTotal")), Qt::LeftButton);
+    auto* tabs = find<QTabWidget>(QStringLiteral("SSTab1"));
     auto* totals = find<QTableView>(QStringLiteral("GridT"));
-    ASSERT_EQ(totals->model(), workbench->totals());
-    EXPECT_EQ(totals->model()->rowCount(), 1);
-    EXPECT_EQ(totals->model()->columnCount(), workbench->grid()->columnCount());
-    EXPECT_EQ(column(*workbench->totals(), QStringLiteral("Abc")), QStringList{QStringLiteral("12")});
-    EXPECT_EQ(column(*workbench->totals(), QStringLiteral("Bor")), QStringList{QStringLiteral("3.5")});
+    auto* grid = find<QTableView>(QStringLiteral("Grid1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        tabs->setCurrentIndex(c.n - 1);
+        ASSERT_EQ(workbench->grid()->rowCount(), c.inserts.size());
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdTotal")), Qt::LeftButton);
+        ASSERT_EQ(totals->model()->rowCount(), 1);
+        EXPECT_EQ(totals->model()->columnCount(), grid->model()->columnCount());
+        for (const QString& name : c.summed) {
+            db::Recordset sum = connection->query(
+                QStringLiteral("SELECT SUM(%1) FROM Reports..%2 WHERE ReportingYear = '2023'")
+                    .arg(name, c.table));
+            EXPECT_DOUBLE_EQ(column(*workbench->totals(), name).value(0).toDouble(), sum.text(0).toDouble())
+                << name.toStdString();
+        }
+        for (const QString& name : c.empty)
+            EXPECT_EQ(column(*workbench->totals(), name), QStringList{QString()}) << name.toStdString();
+        // Each total stands under its column.
+        for (int col = 0; col < grid->model()->columnCount(); ++col)
+            EXPECT_EQ(totals->columnWidth(col), grid->columnWidth(col)) << col;
+        EXPECT_EQ(totals->verticalHeader()->width(), grid->verticalHeader()->width());
+    }
+    // Another tab: the totals of chapter 21 are not shown under its headers.
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(totals->model()->rowCount(), 0);
+    EXPECT_EQ(totals->model()->columnCount(), 0);
+}
+
+// A year that is not four digits from 1900 to 2100 stops every button that reads or computes: the
+// person is told on the screen and not one statement reaches the database.
+TEST_F(WorkbenchWindowTest, BadYearIsShownAndNothingIsSentToTheDatabase)
+{
+    writeScript(3, QStringLiteral("/* Beds */ SELECT 5 AS Abc"));
+    openWindow();
+    auto* year = find<QLineEdit>(QStringLiteral("txtYear"));
+    find<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(2);
+    const QStringList years{QStringLiteral("abcd"), QString(),
+                            QStringLiteral("202"),  QStringLiteral("1899"),
+                            QStringLiteral("2101"), QStringLiteral("20 3")};
+    const QStringList buttons{QStringLiteral("cmdProcess_3"), QStringLiteral("cmdDisplay_3"),
+                              QStringLiteral("cmdProcessALL"), QStringLiteral("cmdShowData")};
+    for (const QString& bad : years) {
+        year->setText(bad);
+        for (const QString& name : buttons) {
+            SCOPED_TRACE((bad + QLatin1Char(' ') + name).toStdString());
+            recorder.messages.clear();
+            connection->resetStatementCount();
+            QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton);
+            EXPECT_EQ(connection->statementCount(), 0);
+            ASSERT_EQ(recorder.messages.size(), 1u);
+            EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("1900 to 2100")))
+                << recorder.messages[0].text.toStdString();
+            EXPECT_EQ(workbench->grid()->rowCount(), 0);
+        }
+    }
 }
 
 TEST_F(WorkbenchWindowTest, ProcessAllStoppedDuringChapterThreeEndsAfterItWithTheSummary)
@@ -142,11 +231,28 @@ TEST_F(WorkbenchWindowTest, ShowDataWritesTheYearsReportAndOpensIt)
     writeScript(11, kDischargesPerService);
     openWindow();
     find<QLineEdit>(QStringLiteral("txtYear"))->setText(demoYear());
+    // The box names the file; "Open report" opens it, "Open folder" its folder.
+    QString shown;
+    const auto answer = [&](const char* button) {
+        QTimer::singleShot(0, window.get(), [&shown, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->objectName(), QStringLiteral("msgReportWritten"));
+            shown = box->text();
+            box->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        });
+    };
+    answer("cmdOpenReport");
     QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdShowData")), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
     const QFileInfo file(opened.front().toLocalFile());
     EXPECT_EQ(file.fileName(), QStringLiteral("DOH_RPT_%1.html").arg(demoYear()));
     EXPECT_TRUE(file.exists());
+    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(file.absoluteFilePath()))) << shown.toStdString();
+    answer("cmdOpenFolder");
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdShowData")), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.back().toLocalFile(), file.absolutePath());
     EXPECT_TRUE(find<QTableView>(QStringLiteral("Grid1"))->isVisibleTo(window.get()));
     EXPECT_EQ(find<QProgressBar>(QStringLiteral("Bar1"))->value(), 22);
 }
@@ -178,6 +284,9 @@ TEST_F(WorkbenchWindowTest, RegenRewritesTheCurrentChaptersScriptFromItsTemplate
     const QString script = find<QPlainTextEdit>(QStringLiteral("txtSQL_10"))->toPlainText();
     EXPECT_TRUE(script.contains(QStringLiteral("WHERE ServiceID1 not in('23')"))) << script.toStdString();
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("txtChapterName_10"))->text(), QStringLiteral(" OPD "));
+    // The person sees that it happened.
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              QStringLiteral("Chapter 10's script was regenerated from its template and reloaded."));
 }
 
 TEST_F(WorkbenchWindowTest, ReloadScriptsReadsTheFilesAgainButKeepsFilledTitles)

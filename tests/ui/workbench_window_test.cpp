@@ -90,6 +90,35 @@ TEST_F(WorkbenchWindowTest, ChapterControlsFollowTheChapterRoutes)
               QStringLiteral("II. Hospital Operations - Discharges"));
     EXPECT_EQ(find<QLabel>(QStringLiteral("lblNote_6"))->text(), QStringLiteral("Generated with Chapter 5."));
     EXPECT_EQ(find<QLabel>(QStringLiteral("lblNote_8"))->text(), QStringLiteral("Generated with Chapter 5."));
+    // Chapter 5's tab has one "Process Detailed" button, the one that opens its screen.
+    int detailed = 0;
+    for (QPushButton* b : find<QWidget>(QStringLiteral("Chapter_5"))->findChildren<QPushButton*>())
+        if (b->text() == QLatin1String("Process Detailed")) ++detailed;
+    EXPECT_EQ(detailed, 1);
+}
+
+// Chapters 19 and 20 have no table: their tabs show an empty grid and say why, not the rows of
+// the chapter shown before.
+TEST_F(WorkbenchWindowTest, TabsNineteenAndTwentyShowAnEmptyGridAndSaySo)
+{
+    writeScript(1, QStringLiteral("/* General */ SELECT 1 AS ServiceCapability"));
+    openWindow();
+    connection->execute(QStringLiteral("INSERT INTO Reports..tbDohGeneralClassification (hfhudcode, "
+                                       "ReportingYear) VALUES ('H123', '2023')"));
+    find<QLineEdit>(QStringLiteral("txtYear"))->setText(QStringLiteral("2023"));
+    auto* tabs = find<QTabWidget>(QStringLiteral("SSTab1"));
+    for (int n : {19, 20}) {
+        SCOPED_TRACE(n);
+        tabs->setCurrentIndex(0);
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdDisplay_1")), Qt::LeftButton);
+        ASSERT_GT(workbench->grid()->rowCount(), 0);
+        tabs->setCurrentIndex(n - 1);
+        EXPECT_EQ(workbench->grid()->rowCount(), 0);
+        EXPECT_EQ(workbench->grid()->columnCount(), 0);
+        EXPECT_TRUE(find<QLabel>(QStringLiteral("lblNote_%1").arg(n))
+                        ->text()
+                        .contains(QStringLiteral("does not compute")));
+    }
 }
 
 TEST_F(WorkbenchWindowTest, YearDefaultsToLastYearAndTheHospitalCodeIsShown)
@@ -241,6 +270,43 @@ TEST_F(WorkbenchWindowTest, ProcessDetailedAndProcessVer2ShowTheirScreensWithThe
     QTest::mouseClick(find<QPushButton>(QStringLiteral("cmdProcessV2_12")), Qt::LeftButton);
     EXPECT_EQ(shown, (QList<QPair<int, QString>>{{5, QStringLiteral("2023")}, {12, QStringLiteral("2023")}}));
     EXPECT_TRUE(recorder.messages.empty());
+}
+
+} // namespace
+} // namespace workbench_test
+
+namespace workbench_test {
+namespace {
+
+// The window comes back at the size and place it was closed with, maximised if it was; the
+// hospital code has its label and room for a whole DOH code.
+TEST_F(WorkbenchWindowTest, WindowKeepsItsGeometryAndTheHospitalCodeFits)
+{
+    openWindow(QStringLiteral("DOH000000000012345"));
+    auto* code = find<QLineEdit>(QStringLiteral("txtHospCode"));
+    EXPECT_GE(code->width(), code->fontMetrics().horizontalAdvance(code->text()));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("lblHospCode"))->text(), QStringLiteral("Hospital Code"));
+
+    const auto reopen = [this] {
+        window = std::make_unique<ui::frmDOHReports>(
+            *workbench,
+            ui::frmDOHReports::Services{
+                recorder, &logLines, &classes, QString(), {}, {}, {}, {}, {}, {}, settings.get()});
+        return window->restoreKeptGeometry();
+    };
+    window.reset();
+    EXPECT_FALSE(reopen()) << "nothing kept before the first close";
+    window->resize(1300, 700);
+    window->move(40, 30);
+    window->show();
+    window->close();
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(window->size(), QSize(1300, 700));
+    window->showMaximized();
+    window->close();
+    ASSERT_TRUE(reopen());
+    window->show();
+    EXPECT_TRUE(window->isMaximized());
 }
 
 } // namespace
