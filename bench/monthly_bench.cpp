@@ -42,7 +42,7 @@ Timing best(const QString& program, const QStringList& arguments, int runs)
         timer.start();
         process.start(program, arguments);
         process.waitForFinished(-1);
-        const double seconds = timer.nsecsElapsed() / 1e9;
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
         if (seconds < result.seconds) result.seconds = seconds;
         result.exitCode = process.exitCode();
         result.errors = QString::fromLocal8Bit(process.readAllStandardError());

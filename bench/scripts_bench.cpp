@@ -155,7 +155,7 @@ public:
             }
             sqlite3_finalize(statement);
         }
-        return timer.nsecsElapsed() / 1e9;
+        return double(timer.nsecsElapsed()) / 1e9;
     }
 
     QStringList columnsOf(const QString& table)
@@ -185,7 +185,7 @@ template <typename Work> double bestOfTwo(Work work)
         QElapsedTimer timer;
         timer.start();
         work();
-        const double seconds = timer.nsecsElapsed() / 1e9;
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
         if (i == 0 || seconds < best) best = seconds;
     }
     return best;

@@ -90,14 +90,18 @@ double windowSeconds(const QString& data, const QString& year, const QString& si
         connection, state.hospitalConfig, [&state] { return state.dohSetup.pediaAge(); }, gui,
         state.currentUser);
     screens.registerWith(workbench);
-    ui::frmDOHReports window(
-        workbench, {gui,
-                    &state.currentUser.logLines(),
-                    state.currentUser.korvalClasses(),
-                    QString(),
-                    [](const QUrl&) {},
-                    {},
-                    [&screens](int chapter, const QString& y) { return screens.show(chapter, y); }});
+    ui::frmDOHReports window(workbench,
+                             {gui,
+                              &state.currentUser.logLines(),
+                              state.currentUser.korvalClasses(),
+                              QString(),
+                              [](const QUrl&) {},
+                              {},
+                              [&screens](int chapter, const QString& y) { return screens.show(chapter, y); },
+                              {},
+                              {},
+                              {},
+                              nullptr});
     screens.setOwner(&window);
     window.load(state.hospitalCode);
     window.show();

@@ -35,7 +35,7 @@ TEST_P(YearTest, EmergencyVisitsAgreeWithTheVisits)
         double age = 0;
         const auto patient = patients.constFind(v.hospNum);
         if (patient != patients.constEnd() && patient->birth && patient->birth->date() >= QDate(1900, 1, 2))
-            age = std::floor((patient->birth->date().daysTo(v.seen->date()) + 1) / 365.25);
+            age = std::floor(double(patient->birth->date().daysTo(v.seen->date()) + 1) / 365.25);
         ++(age > pediaAge ? adults : pediatric);
         if (!v.referredTo.isEmpty()) ++sentOut;
         if (v.opdStatus.toUpper() == QLatin1String("R") &&

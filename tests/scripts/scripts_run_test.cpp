@@ -71,7 +71,9 @@ TEST_P(ChapterScriptTest, RunsOnTheDemoAndReturnsColumnsOfItsTable)
     for (const QString& column : result.columns)
         EXPECT_TRUE(target->hasColumn(column))
             << chapter.table.toStdString() << " has no column " << column.toStdString();
-    if (!chapter.displayOnly) EXPECT_FALSE(result.rows.empty()) << "chapter " << chapter.number;
+    if (!chapter.displayOnly) {
+        EXPECT_FALSE(result.rows.empty()) << "chapter " << chapter.number;
+    }
 }
 
 TEST_P(ChapterScriptTest, RunsForAYearWithoutData)

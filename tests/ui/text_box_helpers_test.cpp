@@ -29,8 +29,9 @@ TEST(DigitKeyFilter, PasteIsNotFiltered)
     ui::KeyFilter::digitsOnly(&box, recording);
     QApplication::clipboard()->setText(QStringLiteral("12ab"));
     QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    if (QApplication::clipboard()->text() == QLatin1String("12ab")) // a clipboard is there
+    if (QApplication::clipboard()->text() == QLatin1String("12ab")) { // a clipboard is there
         EXPECT_EQ(box.text(), QStringLiteral("12ab"));
+    }
     EXPECT_EQ(recording.beeps, 0);
 }
 
