@@ -10,7 +10,10 @@
 #include "config/HospitalConfig.h"
 #include "db/Connection.h"
 #include "db/Error.h"
+#include "printing/AnnualReport.h"
+#include "printing/Exporter.h"
 #include "profile/DohSetup.h"
+#include "profile/HospitalProfileRecord.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -55,6 +58,7 @@ public:
 
     annual::Workbench& workbench() { return *workbench_; }
     ConsoleUserInterface& ui() { return ui_; }
+    db::Connection& connection() { return *connection_; }
     bool configLoaded() const { return configLoaded_; }
 
     // Prepares the site folder and loads the scripts and the stored databases, as the window does.
@@ -249,6 +253,30 @@ int exportReport(Session& session, const QCommandLineParser& parser)
     return session.ui().errorCount() == 0 ? 0 : 1;
 }
 
+// The formatted annual report to a PDF, spreadsheet or rich-text file.
+int printReport(Session& session, const QCommandLineParser& parser)
+{
+    const QString target = parser.value(QStringLiteral("out"));
+    printing::ExportFormat format{};
+    if (target.isEmpty() || !printing::formatForPath(target, &format)) {
+        err() << "velmar annual print: give --out FILE ending in .pdf, .xlsx or .rtf.\n" << Qt::flush;
+        return 2;
+    }
+    printing::HospitalHeader header = printing::readHospitalHeader(session.connection());
+    profile::HospitalInfoLoad info;
+    profile::loadDohHospitalInfo(session.connection(), session.ui(), info);
+    header.facilityCode = info.hospitalCode;
+    const QString path = QFileInfo(target).absoluteFilePath();
+    try {
+        printing::makeExporter(format)->write(printing::annualReport(session.workbench(), header), path);
+    } catch (const printing::ExportError& e) {
+        err() << "velmar annual print: " << e.description() << "\n" << Qt::flush;
+        return 1;
+    }
+    out() << path << "\n" << Qt::flush;
+    return 0;
+}
+
 } // namespace
 
 int runAnnualCommand(const QStringList& args)
@@ -259,8 +287,10 @@ int runAnnualCommand(const QStringList& args)
         "  process  compute chapters for a year: --chapter N (repeatable; 4 is the built-in summary of\n"
         "           patients, with --script chapter 4's script) or --all (Process ALL)\n"
         "  show     print a chapter's stored rows for a year (tab-separated, header first)\n"
-        "  export   write every chapter of a year into DOH_RPT_<year>.html in the site folder (or --out)"));
-    parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("process, show or export"));
+        "  export   write every chapter of a year into DOH_RPT_<year>.html in the site folder (or --out)\n"
+        "  print    the formatted annual report (cover, one section per chapter) to --out FILE.pdf,\n"
+        "           FILE.xlsx or FILE.rtf"));
+    parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("process, show, export or print"));
     parser.addOptions({
         {QStringLiteral("year"), QStringLiteral("Reporting year (default: last year)."),
          QStringLiteral("YEAR")},
@@ -270,7 +300,8 @@ int runAnnualCommand(const QStringList& args)
         {QStringLiteral("script"),
          QStringLiteral("process: run chapter 4's script instead of the built-in summary.")},
         {QStringLiteral("totals"), QStringLiteral("show: add the column totals as a last line.")},
-        {QStringLiteral("out"), QStringLiteral("export: write the report to FILE."), QStringLiteral("FILE")},
+        {QStringLiteral("out"), QStringLiteral("export, print: write the report to FILE."),
+         QStringLiteral("FILE")},
         {QStringLiteral("quiet"), QStringLiteral("Do not print the log and progress.")},
     });
     addSiteOption(parser);
@@ -280,8 +311,8 @@ int runAnnualCommand(const QStringList& args)
     const QStringList positional = parser.positionalArguments();
     const QString action = positional.value(0);
     if (positional.size() != 1 || (action != QLatin1String("process") && action != QLatin1String("show") &&
-                                   action != QLatin1String("export"))) {
-        err() << "velmar annual: say process, show or export (velmar annual --help).\n" << Qt::flush;
+                                   action != QLatin1String("export") && action != QLatin1String("print"))) {
+        err() << "velmar annual: say process, show, export or print (velmar annual --help).\n" << Qt::flush;
         return 2;
     }
     QString year;
@@ -295,6 +326,7 @@ int runAnnualCommand(const QStringList& args)
         }
         if (action == QLatin1String("process")) return process(session, parser);
         if (action == QLatin1String("show")) return show(session, parser);
+        if (action == QLatin1String("print")) return printReport(session, parser);
         return exportReport(session, parser);
     } catch (const db::Error& e) {
         err() << "velmar annual: " << e.description() << "\n" << Qt::flush;
