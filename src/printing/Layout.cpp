@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace printing {
 
@@ -75,12 +76,20 @@ LayoutBlock readBlock(const QJsonObject& o, const QString& name)
     return b;
 }
 
+// A field as SQL names it: bare when it is a plain name, so that a misspelt field is an error of
+// the engine (a bracketed unknown name can be read as a text literal by the embedded engine).
+QString fieldName(const QString& field)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(field).hasMatch() ? field : QLatin1Char('[') + field + QLatin1Char(']');
+}
+
 QString columnList(const LayoutTable& table)
 {
     QStringList fields;
     for (const LayoutColumn& c : table.columns)
-        fields.append(QLatin1Char('[') + c.field + QLatin1Char(']'));
-    if (!table.groupBy.isEmpty()) fields.append(QLatin1Char('[') + table.groupBy + QLatin1Char(']'));
+        fields.append(fieldName(c.field));
+    if (!table.groupBy.isEmpty()) fields.append(fieldName(table.groupBy));
     return fields.join(QStringLiteral(", "));
 }
 
