@@ -140,15 +140,21 @@ int runGui(int argc, char** argv)
     QString siteError;
     if (!workbench.prepareSite(&siteError))
         gui.message(siteError, QStringLiteral("Notification"), common::Icon::Exclamation);
-    ui::frmDOHReports window(workbench, {gui,
-                                         &state.currentUser.logLines(),
-                                         state.currentUser.korvalClasses(),
-                                         ui::frmDOHReports::defaultHelpAddress(),
-                                         [](const QUrl& url) { QDesktopServices::openUrl(url); },
-                                         {},
-                                         [&chapterScreens](int chapter, const QString& year) {
-                                             return chapterScreens.show(chapter, year);
-                                         }});
+    ui::frmDOHReports window(
+        workbench,
+        {gui,
+         &state.currentUser.logLines(),
+         state.currentUser.korvalClasses(),
+         ui::frmDOHReports::defaultHelpAddress(),
+         [](const QUrl& url) { QDesktopServices::openUrl(url); },
+         {},
+         [&chapterScreens](int chapter, const QString& year) { return chapterScreens.show(chapter, year); },
+         [&connection, &state] {
+             printing::HospitalHeader header = printing::readHospitalHeader(connection);
+             header.facilityCode = state.hospitalCode;
+             return header;
+         },
+         {}});
     picker.setParent(&window);
     QObject::connect(&window, &ui::frmDOHReports::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);

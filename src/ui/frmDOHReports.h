@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/AnnualReport.h"
+
 #include <QDate>
 #include <QMainWindow>
 #include <QPointer>
@@ -54,6 +56,12 @@ public:
         // program has no such screen. Without one, "Process Detailed" and "Process Ver2" run the
         // processor the workbench has, if any.
         std::function<bool(int chapter, const QString& year)> showProcessorScreen;
+        // The hospital for the annual report's cover (name, address lines, facility code); throws
+        // db::Error when it cannot be read.
+        std::function<printing::HospitalHeader()> hospitalHeader;
+        // Asks for the annual report's export file (caption, filter); empty cancels. Default: a
+        // save dialog.
+        std::function<QString(const QString&, const QString&)> askExportFileName;
     };
 
     // The help page unless the settings (key "HelpAddress") or VELMAR_HELP_URL name another.
@@ -96,6 +104,10 @@ private:
     void showLogWindow();
     void openMappingConfiguration();
     void notAvailable(const QString& what);
+    // File menu: the formatted annual report of the year in the viewer, or to a file.
+    void printAnnualReport();
+    void exportAnnualReport();
+    bool annualReportDocument(printing::ReportDocument* document);
 
     annual::Workbench& workbench_;
     Services services_;

@@ -40,7 +40,8 @@ void WorkbenchWindowTest::openWindow(const QString& hospitalCode, const QDate& t
         *workbench, ui::frmDOHReports::Services{
                         recorder, &logLines, &classes, QStringLiteral("https://help.example/velmar"),
                         [this](const QUrl& url) { opened << url; }, [this](int tab) { profileTabs << tab; },
-                        showProcessorScreen});
+                        showProcessorScreen, [this] { return printing::readHospitalHeader(*connection); },
+                        [this](const QString&, const QString&) { return exportFileName; }});
     window->load(hospitalCode, today);
     window->show();
 }
