@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace ui {
 
@@ -181,20 +182,21 @@ void frmReportViewerShared::done(int result)
 void showReport(printing::ReportEngine& engine, common::UserInterface& ui, bool showGroupTree,
                 const QString& caption, bool directPrint, bool modal, QWidget* parent)
 {
-    auto* viewer = new frmReportViewerShared(
+    auto owned = std::make_unique<frmReportViewerShared>(
         [&engine] {
             if (!engine.currentReport()) throw printing::LayoutError(QStringLiteral("No report is open."));
             return engine.currentReport()->fill();
         },
         ui, parent);
+    owned->ShowGroupTree = showGroupTree;
+    owned->setWindowTitle(caption);
+    owned->DirectPrint = directPrint;
+    owned->FileCaption = caption;
+    owned->setOnClose([&engine] { engine.releaseCurrentReport(); });
+    owned->setModal(modal);
+    owned->load(); // a failed fill passes to the caller; the window is not shown
+    frmReportViewerShared* viewer = owned.release();
     viewer->setAttribute(Qt::WA_DeleteOnClose);
-    viewer->ShowGroupTree = showGroupTree;
-    viewer->setWindowTitle(caption);
-    viewer->DirectPrint = directPrint;
-    viewer->FileCaption = caption;
-    viewer->setOnClose([&engine] { engine.releaseCurrentReport(); });
-    viewer->setModal(modal);
-    viewer->load();
     if (modal)
         viewer->exec();
     else

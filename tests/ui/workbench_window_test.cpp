@@ -162,9 +162,11 @@ TEST_F(WorkbenchWindowTest, FileMenuHoldsEveryItemInOrderWithSeparators)
     for (QAction* action : file->actions())
         items << (action->isSeparator() ? QStringLiteral("-")
                                         : action->objectName() + QLatin1Char('=') + action->text());
-    EXPECT_EQ(items, (QStringList{"mOldReports=DOH Reports v1", "-", "MHospitalInfo=Hospital Info",
-                                  "MHospitalInfoEdit=Hospital Info (Manual Edit)", "-", "mHelp=Help", "-",
-                                  "mShowSQL=Show SQL", "mReloadSQL=Reload Scripts"}));
+    EXPECT_EQ(items,
+              (QStringList{"mOldReports=DOH Reports v1", "-", "mPrintAnnualReport=Print Annual Report…",
+                           "mExportAnnualReport=Export Annual Report…", "-", "MHospitalInfo=Hospital Info",
+                           "MHospitalInfoEdit=Hospital Info (Manual Edit)", "-", "mHelp=Help", "-",
+                           "mShowSQL=Show SQL", "mReloadSQL=Reload Scripts"}));
     EXPECT_EQ(find<QAction>(QStringLiteral("MHospitalInfo"))->shortcut(), QKeySequence(Qt::Key_F2));
 }
 
