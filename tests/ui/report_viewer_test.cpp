@@ -89,7 +89,8 @@ TEST_F(ReportViewerTest, CaptionsAndTheMorePanel)
     EXPECT_FALSE(more->isVisible());
     QTest::mouseClick(child<QPushButton>(viewer, "cmdMore"), Qt::LeftButton);
     EXPECT_TRUE(more->isVisible());
-    viewer->grab().save(dir_.filePath(QStringLiteral("viewer.png")));
+    if (qEnvironmentVariableIsSet("VELMAR_KEEP_PAGES"))
+        viewer->grab().save(qEnvironmentVariable("VELMAR_KEEP_PAGES") + QStringLiteral("/viewer.png"));
     QTest::mouseClick(child<QPushButton>(viewer, "cmdMore"), Qt::LeftButton);
     EXPECT_FALSE(more->isVisible());
     viewer->close();
