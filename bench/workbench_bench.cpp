@@ -101,7 +101,9 @@ double windowSeconds(const QString& data, const QString& year, const QString& si
                               {},
                               {},
                               {},
-                              nullptr});
+                              nullptr,
+                              {},
+                              {}});
     screens.setOwner(&window);
     window.load(state.hospitalCode);
     window.show();

@@ -12,7 +12,10 @@
 #include "config/HospitalConfig.h"
 #include "db/Connection.h"
 #include "db/Error.h"
+#include "printing/AnnualReport.h"
+#include "printing/Exporter.h"
 #include "profile/DohSetup.h"
+#include "profile/HospitalProfileRecord.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -61,6 +64,7 @@ public:
 
     annual::Workbench& workbench() { return *workbench_; }
     ConsoleUserInterface& ui() { return ui_; }
+    db::Connection& connection() { return *connection_; }
     bool configLoaded() const { return configLoaded_; }
 
     // Prepares the site folder and loads the scripts and the stored databases, as the window does.
@@ -375,6 +379,30 @@ int exportReport(Session& session, const QCommandLineParser& parser)
     return session.ui().errorCount() == errorsBefore ? 0 : 1;
 }
 
+// The formatted annual report to a PDF, spreadsheet or rich-text file.
+int printReport(Session& session, const QCommandLineParser& parser)
+{
+    const QString target = parser.value(QStringLiteral("out"));
+    printing::ExportFormat format{};
+    if (target.isEmpty() || !printing::formatForPath(target, &format)) {
+        err() << "velmar annual print: give --out FILE ending in .pdf, .xlsx or .rtf.\n" << Qt::flush;
+        return 2;
+    }
+    printing::HospitalHeader header = printing::readHospitalHeader(session.connection());
+    profile::HospitalInfoLoad info;
+    profile::loadDohHospitalInfo(session.connection(), session.ui(), info);
+    header.facilityCode = info.hospitalCode;
+    const QString path = QFileInfo(target).absoluteFilePath();
+    try {
+        printing::makeExporter(format)->write(printing::annualReport(session.workbench(), header), path);
+    } catch (const printing::ExportError& e) {
+        err() << "velmar annual print: " << e.description() << "\n" << Qt::flush;
+        return 1;
+    }
+    out() << path << "\n" << Qt::flush;
+    return 0;
+}
+
 } // namespace
 
 int runAnnualCommand(const QStringList& args)
@@ -387,8 +415,11 @@ int runAnnualCommand(const QStringList& args)
         "  show     print a chapter's stored rows for a year (tab-separated, header first; a backslash,\n"
         "           tab or line break inside a value is written \\\\, \\t, \\r or \\n)\n"
         "  export   write every chapter of a year into DOH_RPT_<year>.html in the site folder (or --out)\n"
-        "  check    check that the year's chapters agree with each other (exit status 1 on an error)"));
-    parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("process, show, export or check"));
+        "  check    check that the year's chapters agree with each other (exit status 1 on an error)\n"
+        "  print    the formatted annual report (cover, one section per chapter) to --out FILE.pdf,\n"
+        "           FILE.xlsx or FILE.rtf"));
+    parser.addPositionalArgument(QStringLiteral("action"),
+                                 QStringLiteral("process, show, export, check or print"));
     parser.addOptions({
         {QStringLiteral("year"), QStringLiteral("Reporting year (default: last year)."),
          QStringLiteral("YEAR")},
@@ -399,8 +430,9 @@ int runAnnualCommand(const QStringList& args)
          QStringLiteral("process: run chapter 4's script instead of the built-in summary.")},
         {QStringLiteral("totals"), QStringLiteral("show: add the column totals as a last line.")},
         {QStringLiteral("out"),
-         QStringLiteral("export: write the report to FILE, a new name or an earlier report (never a folder, "
-                        "device or pipe); it replaces FILE only when complete."),
+         QStringLiteral(
+             "export, print: write the report to FILE, a new name or an earlier report (never a folder, "
+             "device or pipe); it replaces FILE only when complete."),
          QStringLiteral("FILE")},
         {QStringLiteral("quiet"), QStringLiteral("Print errors only.")},
         {QStringLiteral("verbose"),
@@ -413,8 +445,9 @@ int runAnnualCommand(const QStringList& args)
     const QStringList positional = parser.positionalArguments();
     const QString action = positional.value(0);
     if (positional.size() != 1 || (action != QLatin1String("process") && action != QLatin1String("show") &&
-                                   action != QLatin1String("export") && action != QLatin1String("check"))) {
-        err() << "velmar annual: say process, show or export, or check (velmar annual --help).\n"
+                                   action != QLatin1String("export") && action != QLatin1String("check") &&
+                                   action != QLatin1String("print"))) {
+        err() << "velmar annual: say process, show, export, check or print (velmar annual --help).\n"
               << Qt::flush;
         return 2;
     }
@@ -430,6 +463,7 @@ int runAnnualCommand(const QStringList& args)
         }
         if (action == QLatin1String("process")) return process(session, parser);
         if (action == QLatin1String("show")) return show(session, parser);
+        if (action == QLatin1String("print")) return printReport(session, parser);
         return exportReport(session, parser);
     } catch (const db::Error& e) {
         err() << "velmar annual: " << e.description() << "\n" << Qt::flush;

@@ -11,6 +11,7 @@
 #include "app/SqlCommand.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <functional>
 #include <memory>
 
@@ -84,7 +85,15 @@ int runProgram(int argc, char** argv)
     }
     for (const Command& c : commands()) {
         if (first == QLatin1String(c.name)) {
-            QCoreApplication application(argc, argv);
+            // Printing draws pages with fonts: it needs a GUI application (offscreen without a display).
+            const bool paints = args.contains(QLatin1String("print"));
+            if (paints && qEnvironmentVariableIsEmpty("DISPLAY") &&
+                qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+                qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            std::unique_ptr<QCoreApplication> application =
+                paints ? std::make_unique<QGuiApplication>(argc, argv)
+                       : std::make_unique<QCoreApplication>(argc, argv);
             QStringList commandArgs = args.mid(2);
             commandArgs.prepend(QStringLiteral("velmar ") + first);
             return c.run(commandArgs);

@@ -144,13 +144,23 @@ int runGui(int argc, char** argv)
         gui.message(siteError, QStringLiteral("Notification"), common::Icon::Exclamation);
     ui::frmDOHReports window(
         workbench,
-        {gui, &state.currentUser.logLines(), state.currentUser.korvalClasses(),
-         ui::frmDOHReports::defaultHelpAddress(), [](const QUrl& url) { QDesktopServices::openUrl(url); },
+        {gui,
+         &state.currentUser.logLines(),
+         state.currentUser.korvalClasses(),
+         ui::frmDOHReports::defaultHelpAddress(),
+         [](const QUrl& url) { QDesktopServices::openUrl(url); },
          [&profileScreens](int tab) { profileScreens.openHospitalProfile(tab); },
          [&chapterScreens](int chapter, const QString& year) { return chapterScreens.show(chapter, year); },
          [&profileScreens] { profileScreens.openDohSetup(); },
-         [&profileScreens] { profileScreens.reloadConfig(); }, [&monthlyBuilder] { monthlyBuilder.show(); },
-         &settings});
+         [&profileScreens] { profileScreens.reloadConfig(); },
+         [&monthlyBuilder] { monthlyBuilder.show(); },
+         &settings,
+         [&connection, &state] {
+             printing::HospitalHeader header = printing::readHospitalHeader(connection);
+             header.facilityCode = state.hospitalCode;
+             return header;
+         },
+         {}});
     picker.setParent(&window);
     chapterScreens.setOwner(&window);
     QObject::connect(&window, &ui::frmDOHReports::closed, qApp, &QCoreApplication::quit,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/AnnualReport.h"
+
 #include <QDate>
 #include <QMainWindow>
 #include <QPointer>
@@ -63,6 +65,12 @@ public:
         std::function<void()> openMonthlyBuilder;
         // Where the window keeps its size, position and maximised state; none: not kept.
         common::Settings* settings = nullptr;
+        // The hospital for the annual report's cover (name, address lines, facility code); throws
+        // db::Error when it cannot be read.
+        std::function<printing::HospitalHeader()> hospitalHeader;
+        // Asks for the annual report's export file (caption, filter); empty cancels. Default: a
+        // save dialog.
+        std::function<QString(const QString&, const QString&)> askExportFileName;
     };
 
     // The help page unless the settings (key "HelpAddress") or VELMAR_HELP_URL name another.
@@ -111,6 +119,10 @@ private:
     void openMappingConfiguration();
     void openDohSetup();
     void notAvailable(const QString& what);
+    // File menu: the formatted annual report of the year in the viewer, or to a file.
+    void printAnnualReport();
+    void exportAnnualReport();
+    bool annualReportDocument(printing::ReportDocument* document);
 
     annual::Workbench& workbench_;
     Services services_;

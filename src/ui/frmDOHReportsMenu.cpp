@@ -36,6 +36,9 @@ void frmDOHReports::buildMenu()
     };
     item(QStringLiteral("DOH Reports v1"), "mOldReports", &frmDOHReports::openOldReports);
     file->addSeparator();
+    item(QStringLiteral("Print Annual Report…"), "mPrintAnnualReport", &frmDOHReports::printAnnualReport);
+    item(QStringLiteral("Export Annual Report…"), "mExportAnnualReport", &frmDOHReports::exportAnnualReport);
+    file->addSeparator();
     item(QStringLiteral("Hospital Info"), "MHospitalInfo", &frmDOHReports::openHospitalInfo)
         ->setShortcut(QKeySequence(Qt::Key_F2));
     item(QStringLiteral("Hospital Info (Manual Edit)"), "MHospitalInfoEdit",

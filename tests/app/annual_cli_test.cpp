@@ -166,7 +166,9 @@ TEST_F(AnnualCliTest, MistakesGiveClearErrorsAndNonZeroExit)
         {{"annual", "process", "--year", year_, "--chapter", "30"}, 2, "from 1 to 22"},
         {{"annual", "process", "--year", year_, "--chapter", "19", "--quiet"}, 1, "chapter 19 has no table"},
         {{"annual", "process", "--year", year_, "--chapter", "6", "--quiet"}, 1, "generated with chapter 5"},
-        {{"annual", "frobnicate"}, 2, "say process, show or export"},
+        {{"annual", "frobnicate"}, 2, "say process, show, export or print"},
+        {{"annual", "print", "--year", year_, "--out", "report.doc"}, 2, "ending in .pdf, .xlsx or .rtf"},
+        {{"annual", "print", "--year", year_}, 2, "ending in .pdf, .xlsx or .rtf"},
         {{"scripts", "regen", "23"}, 2, "from 1 to 22"},
     };
     for (const Case& c : cases) {

@@ -78,7 +78,9 @@ protected:
                                                     [this] { screens->openDohSetup(); },
                                                     [this] { screens->reloadConfig(); },
                                                     {},
-                                                    nullptr});
+                                                    nullptr,
+                                                    {},
+                                                    {}});
     }
 
     db::Connection& connection() { return state.currentUser.sqlconnection(); }

@@ -37,17 +37,20 @@ void WorkbenchWindowTest::openWindow(const QString& hospitalCode, const QDate& t
                                     [] { return QStringLiteral("13"); }},
         site);
     window = std::make_unique<ui::frmDOHReports>(
-        *workbench, ui::frmDOHReports::Services{recorder,
-                                                &logLines,
-                                                &classes,
-                                                QStringLiteral("https://help.example/velmar"),
-                                                [this](const QUrl& url) { opened << url; },
-                                                [this](int tab) { profileTabs << tab; },
-                                                showProcessorScreen,
-                                                {},
-                                                {},
-                                                {},
-                                                nullptr});
+        *workbench,
+        ui::frmDOHReports::Services{recorder,
+                                    &logLines,
+                                    &classes,
+                                    QStringLiteral("https://help.example/velmar"),
+                                    [this](const QUrl& url) { opened << url; },
+                                    [this](int tab) { profileTabs << tab; },
+                                    showProcessorScreen,
+                                    {},
+                                    {},
+                                    {},
+                                    nullptr,
+                                    [this] { return printing::readHospitalHeader(*connection); },
+                                    [this](const QString&, const QString&) { return exportFileName; }});
     window->load(hospitalCode, today);
     window->show();
 }

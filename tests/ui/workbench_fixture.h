@@ -60,6 +60,7 @@ protected:
     QList<QUrl> opened;
     QList<int> profileTabs;
     std::function<bool(int, const QString&)> showProcessorScreen; // none unless a test sets one
+    QString exportFileName; // the answer of the annual report's export file dialog
     std::unique_ptr<annual::Workbench> workbench;
     std::unique_ptr<ui::frmDOHReports> window;
 };

@@ -191,9 +191,11 @@ TEST_F(WorkbenchWindowTest, FileMenuHoldsEveryItemInOrderWithSeparators)
     for (QAction* action : file->actions())
         items << (action->isSeparator() ? QStringLiteral("-")
                                         : action->objectName() + QLatin1Char('=') + action->text());
-    EXPECT_EQ(items, (QStringList{"mOldReports=DOH Reports v1", "-", "MHospitalInfo=Hospital Info",
-                                  "MHospitalInfoEdit=Hospital Info (Manual Edit)", "-", "mHelp=Help", "-",
-                                  "mShowSQL=Show SQL", "mReloadSQL=Reload Scripts"}));
+    EXPECT_EQ(items,
+              (QStringList{"mOldReports=DOH Reports v1", "-", "mPrintAnnualReport=Print Annual Report…",
+                           "mExportAnnualReport=Export Annual Report…", "-", "MHospitalInfo=Hospital Info",
+                           "MHospitalInfoEdit=Hospital Info (Manual Edit)", "-", "mHelp=Help", "-",
+                           "mShowSQL=Show SQL", "mReloadSQL=Reload Scripts"}));
     EXPECT_EQ(find<QAction>(QStringLiteral("MHospitalInfo"))->shortcut(), QKeySequence(Qt::Key_F2));
 }
 
@@ -291,7 +293,7 @@ TEST_F(WorkbenchWindowTest, WindowKeepsItsGeometryAndTheHospitalCodeFits)
         window = std::make_unique<ui::frmDOHReports>(
             *workbench,
             ui::frmDOHReports::Services{
-                recorder, &logLines, &classes, QString(), {}, {}, {}, {}, {}, {}, settings.get()});
+                recorder, &logLines, &classes, QString(), {}, {}, {}, {}, {}, {}, settings.get(), {}, {}});
         return window->restoreKeptGeometry();
     };
     window.reset();
