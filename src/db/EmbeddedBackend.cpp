@@ -554,6 +554,20 @@ QString EmbeddedBackend::unreadableDateRecord(const QString& sql)
     return {}; // a literal of the statement itself: the engine's message says enough
 }
 
+// True when `text` is a plain decimal number (no exponent) whose integer digits a decimal(p,s)
+// column holds; false when the type has no precision or the text is not plain.
+static bool fitsDecimalDigits(const QString& type, const QString& text)
+{
+    static const QRegularExpression precision(
+        QStringLiteral("(?:DEC|NUMERIC)\\w*\\s*\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
+    static const QRegularExpression plain(QStringLiteral("^[+-]?0*(\\d*)(?:\\.\\d*)?$"));
+    const QRegularExpressionMatch declared = precision.match(type);
+    const QRegularExpressionMatch number = plain.match(text);
+    if (!declared.hasMatch() || !number.hasMatch()) return false;
+    const int integerDigits = declared.captured(1).toInt() - declared.captured(2).toInt();
+    return number.captured(1).size() <= integerDigits;
+}
+
 static void checkNumericRange(const QString& type, double value)
 {
     // The largest magnitude SQL Server stores in the column: decimal(p,s) below 10^(p-s) when the
@@ -667,7 +681,9 @@ QVariant EmbeddedBackend::storageValue(const QString& table, const QString& colu
         }
         const double d = text.toDouble(&ok);
         if (ok) {
-            checkNumericRange(type, d);
+            // A decimal written out in full is judged by its digits: its double may round up to
+            // the limit (9999999999999999.99 becomes 1e16) although decimal(18,2) holds it.
+            if (!fitsDecimalDigits(type, text)) checkNumericRange(type, d);
             return d;
         }
         if (std::isinf(d)) checkNumericRange(type, d); // "1e999": an overflow, not a conversion error

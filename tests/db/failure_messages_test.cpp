@@ -54,10 +54,10 @@ TEST_F(FailureMessages, AnUnreadableDateNamesItsTableAndKey)
         for (; !rs.eof(); rs.moveNext()) {
         }
     });
-    EXPECT_EQ(error,
-              QStringLiteral("Conversion failed when converting date and/or time from character string. "
-                             "The date '31/31/2023' that cannot be read is in Patient_Data..tbVisit, IDNum "
-                             "'P2' (column VisitDate)."));
+    EXPECT_EQ(error.toStdString(),
+              "Conversion failed when converting date and/or time from character string. "
+              "The date '31/31/2023' that cannot be read is in Patient_Data..tbVisit, IDNum "
+              "'P2' (column VisitDate).");
 }
 
 TEST_F(FailureMessages, NumbersTheirColumnCannotHoldAreAnOverflowNotInf)

@@ -135,6 +135,7 @@ std::optional<Stamp> argument(sqlite3_context* context, sqlite3_value* value, bo
                                                                    : common::sqldate::SlashOrder::MonthFirst);
     if (!parsed) {
         ok = false;
+        values::noteUnreadableDate(textValue);
         values::resultError(
             context,
             QStringLiteral("Conversion failed when converting date and/or time from character string."));

@@ -43,6 +43,11 @@ void clearUnreadableDate()
     unreadableDate.clear();
 }
 
+void noteUnreadableDate(const QString& text)
+{
+    unreadableDate = text;
+}
+
 std::optional<QDateTime> date(sqlite3_context* context, sqlite3_value* value, bool& ok, bool dayFirst)
 {
     ok = true;

@@ -54,5 +54,7 @@ std::optional<QDateTime> date(sqlite3_context* context, sqlite3_value* value, bo
 // clearUnreadableDate()). The engine uses it to name the record that holds it.
 QString lastUnreadableDate();
 void clearUnreadableDate();
+// Remembers a date text that could not be read, for the error that names its record.
+void noteUnreadableDate(const QString& text);
 
 } // namespace db::tsql::values
