@@ -272,9 +272,13 @@ QString EmbeddedBackend::explained(const QString& message) const
 {
     if (message.contains(QLatin1String("database is locked")) ||
         message.contains(QLatin1String("database table is locked"))) {
-        const QString waited = lockWaited_ < 0 ? QString()
-                                               : QStringLiteral("; waited %1 seconds for it to finish")
-                                                     .arg(double(lockWaited_) / 1000.0, 0, 'f', 1);
+        // SQLite does not wait when this connection already read the database in the same
+        // transaction (waiting could deadlock); say so rather than leave the wait unexplained.
+        const QString waited =
+            lockWaited_ < 0 ? QStringLiteral("; it could not wait for it, as this work had already read the "
+                                             "database in the same transaction")
+                            : QStringLiteral("; waited %1 seconds for it to finish")
+                                  .arg(double(lockWaited_) / 1000.0, 0, 'f', 1);
         return message +
                QStringLiteral(": another program is writing to the data folder %1%2. Try again when "
                               "it has finished.")

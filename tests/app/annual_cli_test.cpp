@@ -166,7 +166,7 @@ TEST_F(AnnualCliTest, MistakesGiveClearErrorsAndNonZeroExit)
         {{"annual", "process", "--year", year_, "--chapter", "30"}, 2, "from 1 to 22"},
         {{"annual", "process", "--year", year_, "--chapter", "19", "--quiet"}, 1, "chapter 19 has no table"},
         {{"annual", "process", "--year", year_, "--chapter", "6", "--quiet"}, 1, "generated with chapter 5"},
-        {{"annual", "frobnicate"}, 2, "say process, show, export or print"},
+        {{"annual", "frobnicate"}, 2, "say process, show, export, check or print"},
         {{"annual", "print", "--year", year_, "--out", "report.doc"}, 2, "ending in .pdf, .xlsx or .rtf"},
         {{"annual", "print", "--year", year_}, 2, "ending in .pdf, .xlsx or .rtf"},
         {{"scripts", "regen", "23"}, 2, "from 1 to 22"},
@@ -269,7 +269,11 @@ TEST_F(AnnualCliTest, LockedDatabaseFailsWithTheReasonAndKeepsTheRows)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("database is locked: another program is writing")))
         << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("waited 5.0 seconds"))) << run.err.toStdString();
+    // How long it waited, or why it could not wait (a read of the same database earlier in the upload's
+    // transaction makes SQLite refuse at once rather than risk a deadlock).
+    EXPECT_TRUE(run.err.contains(QStringLiteral("waited 5.0 seconds")) ||
+                run.err.contains(QStringLiteral("it could not wait for it")))
+        << run.err.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("rows for"))) << run.out.toStdString();
     auto connection = testing_support::openHospital(data_);
     EXPECT_EQ(yearRows(*connection, year_), before);

@@ -47,7 +47,7 @@ const Finding* find(const std::vector<Finding>& findings, const QString& rule, c
     return nullptr;
 }
 
-TEST(DemoYearChecks, FindTheDeadOnArrivalDisagreementAndTheDoubledExpenseLine)
+TEST(DemoYearChecks, FindTheDeadOnArrivalDisagreementAndNoDoubledExpenseLine)
 {
     auto connection = testing_support::openHospital(processedDemoFolder());
     const QString y = demoYear();
@@ -66,8 +66,9 @@ TEST(DemoYearChecks, FindTheDeadOnArrivalDisagreementAndTheDoubledExpenseLine)
     const Finding* f = find(findings, QStringLiteral("deaths-5-14"), deaths5);
     ASSERT_NE(f, nullptr) << deaths5.toStdString() << "\n" << describe(findings).toStdString();
     EXPECT_EQ(f->chapters, (QList<int>{5, 14}));
-    // The default expense mapping puts the salaries under medicines as well.
-    EXPECT_NE(find(findings, QStringLiteral("identical-lines"),
+    // The default expense mapping books medicines under the drugs group, so salaries and medicines
+    // no longer come out equal (they did while the default repeated the salary groups).
+    EXPECT_EQ(find(findings, QStringLiteral("identical-lines"),
                    QStringLiteral("SalariesWages and TotalAmountMedicine")),
               nullptr);
 }
