@@ -265,8 +265,8 @@ TEST_F(MonthlyConsistency, AMissingMonthlyTableIsCreatedByItsProcedure)
     connection->execute(QStringLiteral("DROP TABLE Patient_Data..tbDOHMonthlyOperationsHAI"));
     connection->execute(QStringLiteral("Patient_Data..sp_DOH_Upload_HealthAssociatedInf '%1','%2'")
                             .arg(getPeriodStartDate(3, year), getPeriodEndDate(3, year)));
-    EXPECT_EQ(storedRows(*connection, QStringLiteral("tbDOHMonthlyOperationsHAI"), getPeriodStartDate(3, year),
-                         getPeriodEndDate(3, year))
+    EXPECT_EQ(storedRows(*connection, QStringLiteral("tbDOHMonthlyOperationsHAI"),
+                         getPeriodStartDate(3, year), getPeriodEndDate(3, year))
                   .front()
                   .first(),
               QStringLiteral("NumHai"));
