@@ -7,6 +7,7 @@
 #include "db/tsql/SqlValues.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace db::tsql::functions {
 
@@ -75,11 +76,21 @@ void resultScaled(sqlite3_context* context, Wide value, int scale)
 }
 
 // Lives in memory SQLite zero-fills.
+// SUM's running state in SQLite's aggregate context. That memory is only 8-byte aligned, so the
+// 128-bit total is kept as bytes and copied in and out rather than read as a Wide in place.
 struct ExactSum
 {
-    Wide sum;
+    unsigned char sum[sizeof(Wide)];
     qint64 count;
     int scale;
+
+    Wide total() const
+    {
+        Wide value;
+        std::memcpy(&value, sum, sizeof value);
+        return value;
+    }
+    void setTotal(Wide value) { std::memcpy(sum, &value, sizeof value); }
 };
 
 } // namespace
@@ -155,7 +166,7 @@ void exactSumStep(sqlite3_context* context, int, sqlite3_value** argv)
     sum->scale = sqlite3_value_int(argv[1]);
     Wide value = 0;
     if (!scaled(context, argv[0], sum->scale, value)) return;
-    sum->sum += value;
+    sum->setTotal(sum->total() + value);
     ++sum->count;
 }
 
@@ -166,7 +177,7 @@ void exactSumFinal(sqlite3_context* context)
         sqlite3_result_null(context);
         return;
     }
-    resultScaled(context, sum->sum, sum->scale);
+    resultScaled(context, sum->total(), sum->scale);
 }
 
 } // namespace db::tsql::functions
