@@ -75,19 +75,24 @@ const QString& hospitalInfoQuery()
     return sql;
 }
 
+std::array<qint16, 11> classificationValues(const HospitalProfileRecord& r)
+{
+    return {r.serviceCapability,
+            r.general,
+            r.specialty,
+            r.traumaCapability,
+            r.natureOfOwnership,
+            r.government,
+            r.national,
+            r.local,
+            r.privateOwnership,
+            r.qualityMgmtType,
+            r.philHealthAccreditation};
+}
+
 std::array<QString, 11> classificationItemIds(const HospitalProfileRecord& r)
 {
-    const std::array<qint16, 11> values{r.serviceCapability,
-                                        r.general,
-                                        r.specialty,
-                                        r.traumaCapability,
-                                        r.natureOfOwnership,
-                                        r.government,
-                                        r.national,
-                                        r.local,
-                                        r.privateOwnership,
-                                        r.qualityMgmtType,
-                                        r.philHealthAccreditation};
+    const std::array<qint16, 11> values = classificationValues(r);
     std::array<QString, 11> ids;
     for (std::size_t i = 0; i < ids.size(); ++i)
         ids[i] = QString::number(values[i]);

@@ -83,6 +83,8 @@ const QString& hospitalInfoQuery();
 // capability, general, specialty, trauma capability, nature of ownership, government, national,
 // local, private, quality-management type, PhilHealth accreditation.
 std::array<QString, 11> classificationItemIds(const HospitalProfileRecord& record);
+// The eleven classifications of the record, in the order of the screen's lists and hidden code boxes.
+std::array<qint16, 11> classificationValues(const HospitalProfileRecord& record);
 
 // The starting state of the dependent lists for a record.
 DependentListState dependentListState(const HospitalProfileRecord& record);

@@ -1,5 +1,7 @@
 #include "profile/ProfileEntries.h"
 
+#include <algorithm>
+
 namespace profile {
 
 namespace {
@@ -15,17 +17,8 @@ ProfileEntries entriesFromLoad(const HospitalInfoLoad& load)
 {
     const HospitalProfileRecord& r = load.record;
     ProfileEntries e;
-    e.positions = {r.serviceCapability,
-                   r.general,
-                   r.specialty,
-                   r.traumaCapability,
-                   r.natureOfOwnership,
-                   r.government,
-                   r.national,
-                   r.local,
-                   r.privateOwnership,
-                   r.qualityMgmtType,
-                   r.philHealthAccreditation};
+    const std::array<qint16, 11> values = classificationValues(r);
+    std::copy(values.begin(), values.end(), e.positions.begin());
     e.itemIds = load.itemIds;
     e.lists[GeneralList] = startState(load.lists.general);
     e.lists[SpecialtyList] = startState(load.lists.specialty);
