@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace db::tsql::functions {
 
@@ -132,6 +133,41 @@ Stamp addMilliseconds(const Stamp& value, qint64 ms)
 }
 
 const char* const addOverflow = "Adding a value to a 'datetime' column caused an overflow.";
+
+// DATEPART's number for a part of a date (the weekday counted from 1 on Sunday); nothing for a
+// part the functions do not know. DATENAME gives the same numbers as text.
+std::optional<qint64> partNumber(Part part, const Stamp& value)
+{
+    const auto c = stamps::civil(value.day);
+    const qint64 firstDay = stamps::dayNumber(c.year, 1, 1);
+    switch (part) {
+    case Part::Year:
+        return c.year;
+    case Part::Quarter:
+        return (c.month - 1) / 3 + 1;
+    case Part::Month:
+        return c.month;
+    case Part::DayOfYear:
+        return value.day - firstDay + 1;
+    case Part::Day:
+        return c.day;
+    case Part::Weekday:
+        return weekday(value.day) + 1;
+    case Part::Week:
+        return (value.day - firstDay + weekday(firstDay)) / 7 + 1;
+    case Part::Hour:
+        return value.ms / 3600000;
+    case Part::Minute:
+        return value.ms / 60000 % 60;
+    case Part::Second:
+        return value.ms / 1000 % 60;
+    case Part::Millisecond:
+        return value.ms % 1000;
+    case Part::Unknown:
+        break;
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -293,50 +329,14 @@ void datePart(sqlite3_context* context, int, sqlite3_value** argv)
         sqlite3_result_null(context);
         return;
     }
-    const auto c = stamps::civil(value->day);
-    const qint64 dayOfYear = value->day - stamps::dayNumber(c.year, 1, 1) + 1;
-    qint64 result = 0;
-    switch (part) {
-    case Part::Year:
-        result = c.year;
-        break;
-    case Part::Quarter:
-        result = (c.month - 1) / 3 + 1;
-        break;
-    case Part::Month:
-        result = c.month;
-        break;
-    case Part::DayOfYear:
-        result = dayOfYear;
-        break;
-    case Part::Day:
-        result = c.day;
-        break;
-    case Part::Weekday:
-        result = weekday(value->day) + 1;
-        break;
-    case Part::Week:
-        result = (dayOfYear + weekday(stamps::dayNumber(c.year, 1, 1)) - 1) / 7 + 1;
-        break;
-    case Part::Hour:
-        result = value->ms / 3600000;
-        break;
-    case Part::Minute:
-        result = value->ms / 60000 % 60;
-        break;
-    case Part::Second:
-        result = value->ms / 1000 % 60;
-        break;
-    case Part::Millisecond:
-        result = value->ms % 1000;
-        break;
-    case Part::Unknown:
+    const auto number = partNumber(part, *value);
+    if (!number) {
         values::resultError(context,
                             QStringLiteral("The datepart %1 is not supported by date function datepart.")
                                 .arg(values::text(argv[0])));
         return;
     }
-    sqlite3_result_int64(context, result);
+    sqlite3_result_int64(context, *number);
 }
 
 // tsql_datename(part, date): month and weekday by their English names, other parts as numbers.
@@ -363,46 +363,16 @@ void dateName(sqlite3_context* context, int, sqlite3_value** argv)
         sqlite3_result_text(context, days[weekday(value->day)], -1, SQLITE_STATIC);
         return;
     }
-    char buffer[24];
-    const auto c = stamps::civil(value->day);
-    const qint64 firstDay = stamps::dayNumber(c.year, 1, 1);
-    qint64 number = 0;
-    switch (part) {
-    case Part::Year:
-        number = c.year;
-        break;
-    case Part::Quarter:
-        number = (c.month - 1) / 3 + 1;
-        break;
-    case Part::Day:
-        number = c.day;
-        break;
-    case Part::DayOfYear:
-        number = value->day - firstDay + 1;
-        break;
-    case Part::Week:
-        number = (value->day - firstDay + weekday(firstDay)) / 7 + 1;
-        break;
-    case Part::Hour:
-        number = value->ms / 3600000;
-        break;
-    case Part::Minute:
-        number = value->ms / 60000 % 60;
-        break;
-    case Part::Second:
-        number = value->ms / 1000 % 60;
-        break;
-    case Part::Millisecond:
-        number = value->ms % 1000;
-        break;
-    default:
+    const auto number = partNumber(part, *value);
+    if (!number) {
         values::resultError(context,
                             QStringLiteral("The datepart %1 is not supported by date function datename.")
                                 .arg(values::text(argv[0])));
         return;
     }
+    char buffer[24];
     // The number as text, as DATENAME returns it.
-    const int length = std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(number));
+    const int length = std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(*number));
     sqlite3_result_text(context, buffer, length, SQLITE_TRANSIENT);
 }
 
