@@ -11,16 +11,6 @@ namespace db::tsql {
 
 namespace {
 
-bool isComparison(const Token& token)
-{
-    static const char* const operators[] = {"=", "<>", "!=", "<", ">", "<=", ">=", "!<", "!>"};
-    if (token.type != Token::Type::Symbol) return false;
-    for (const char* op : operators) {
-        if (token.text == QLatin1String(op)) return true;
-    }
-    return false;
-}
-
 QString sqliteComparison(const QString& op)
 {
     if (op == QLatin1String("!<")) return QStringLiteral(">=");

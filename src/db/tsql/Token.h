@@ -43,4 +43,7 @@ using Tokens = std::vector<Token>;
 // comment.
 Tokens tokenize(const QString& sql);
 
+// Whether the token is a comparison operator (=, <>, !=, <, >, <=, >=, !<, !>).
+bool isComparison(const Token& token);
+
 } // namespace db::tsql

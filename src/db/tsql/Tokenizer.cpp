@@ -196,4 +196,14 @@ Tokens tokenize(const QString& sql)
     return tokens;
 }
 
+bool isComparison(const Token& token)
+{
+    static const char* const operators[] = {"=", "<>", "!=", "<", ">", "<=", ">=", "!<", "!>"};
+    if (token.type != Token::Type::Symbol) return false;
+    for (const char* op : operators) {
+        if (token.text == QLatin1String(op)) return true;
+    }
+    return false;
+}
+
 } // namespace db::tsql

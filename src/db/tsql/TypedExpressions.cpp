@@ -13,16 +13,6 @@ namespace {
 
 using Kind = SqlType::Kind;
 
-bool isComparisonSymbol(const Token& token)
-{
-    static const char* const operators[] = {"=", "<>", "!=", "<", ">", "<=", ">=", "!<", "!>"};
-    if (token.type != Token::Type::Symbol) return false;
-    for (const char* op : operators) {
-        if (token.text == QLatin1String(op)) return true;
-    }
-    return false;
-}
-
 // Whether a token can end an operand (so that a following "+" or "-" is binary).
 bool endsOperand(const Token& token)
 {
@@ -270,7 +260,7 @@ bool Rewriter::typedSegment(SqlText& out, size_t begin, size_t end)
     enum class Predicate { None, Compare, Between, In, Like, Is } predicate = Predicate::None;
     for (size_t k = begin; k < end;) {
         const Token& token = t_[k];
-        if (isComparisonSymbol(token)) {
+        if (isComparison(token)) {
             predicate = Predicate::Compare;
             at = k;
             break;
